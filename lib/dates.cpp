@@ -1,0 +1,133 @@
+#include "dates.h"
+
+#include <cstdlib>
+
+#include "text.h"
+#include "windows.h"
+
+namespace velt {
+
+namespace {
+
+const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
+
+long FloorDiv(long a, long b) {
+  long q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+// The numeric value of a text as a whole number (digits only count).
+long WholeValue(std::string_view s) { return static_cast<long>(NumericValue(s)); }
+
+}  // namespace
+
+long DayNumber(std::string_view d) {
+  std::string work;
+  long month = 0;
+  if (d.size() >= 3 && d[2] == '/') {
+    work = LeftText(d, 2) + MidText(d, 4, 2) + MidText(d, 7);
+  } else if (d.size() >= 3 && d[2] == '-') {
+    std::string mon = UpperCase(MidText(d, 4, 3));
+    std::string names = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+    size_t p = mon.empty() ? std::string::npos : names.find(mon);
+    month = p == std::string::npos ? 0 : (static_cast<long>(p) + 1 + 2) / 3;
+    work = "  " + LeftText(d, 2) + MidText(d, 8);
+    if (month == 0) return -1;  // a month name that is not one
+  } else {
+    work = std::string(d);
+  }
+  if (month == 0) month = WholeValue(LeftText(work, 2));
+  long day = WholeValue(MidText(work, 3, 2));
+  long year = WholeValue(MidText(work, 5));
+  if (work.size() == 6) year += 1900;
+  if (month == 0 || day == 0 || year == 0) return -1;
+  // Dates far outside any calendar would overflow the arithmetic below.
+  if (std::labs(month) > 100000 || std::labs(day) > 10000000 || std::labs(year) > 1000000) return -1;
+  if (month > 2) {
+    month -= 3;
+  } else {
+    month += 9;
+    year -= 1;
+  }
+  long c = FloorDiv(year, 100);
+  long ya = year - 100 * c;
+  return FloorDiv(146097 * c, 4) + FloorDiv(1461 * ya, 4) + FloorDiv(153 * month + 2, 5) + day + 1721119;
+}
+
+std::string PadNumber(long x, int w) {
+  long width = std::labs(static_cast<long>(w));
+  std::string digits = std::to_string(std::labs(x));
+  std::string padded = std::string(static_cast<size_t>(width), w > 0 ? '0' : ' ') + digits;
+  return RightText(padded, width);
+}
+
+std::string FormatDate(long n, int form) {
+  if (n < 1721426 || n > 2524593) return "ERROR";
+  long j = n - 1721119;
+  long y = FloorDiv(4 * j - 1, 146097);
+  j = 4 * j - 1 - 146097 * y;
+  long d = FloorDiv(j, 4);
+  j = FloorDiv(4 * d + 3, 1461);
+  d = 4 * d + 3 - 1461 * j;
+  d = FloorDiv(d + 4, 4);
+  long m = FloorDiv(5 * d - 3, 153);
+  d = 5 * d - 3 - 153 * m;
+  d = FloorDiv(d + 5, 5);
+  y = 100 * y + j;
+  if (m < 10) {
+    m += 3;
+  } else {
+    m -= 9;
+    y += 1;
+  }
+  std::string mm = PadNumber(m, 2), dd = PadNumber(d, 2), yy = PadNumber(y, 2), yyyy = PadNumber(y, 4);
+  std::string name = kMonthNames[m - 1];
+  std::string mon = name.substr(0, 3);
+  switch (form) {
+    case 0: return mm + "/" + dd + "/" + yy;
+    case 1: return mm + "/" + dd + "/" + yyyy;
+    case 2: return mm + dd + yy;
+    case 3: return mm + dd + yyyy;
+    case 4: return dd + "-" + mon + "-" + yy;
+    case 5: return dd + "-" + mon + "-" + yyyy;
+    case 6: return yy + mm + dd;
+    case 7: return yyyy + mm + dd;
+    case 8: return name + " " + std::to_string(d) + ", " + yyyy;
+    case 9: return std::to_string(d) + " " + name + ", " + yyyy;
+    default: return "ERROR";
+  }
+}
+
+void ConvertDateForm(std::string& d, std::string_view order) {
+  if (order == "mdy") {
+    if (NumericValue(RightText(d, 2)) > 31) return;
+    d = RightText(d, 5) + "/" + LeftText(d, 2);
+  } else if (order == "ymd") {
+    if (NumericValue(LeftText(d, 2)) > 31) return;
+    d = RightText(d, 2) + "/" + LeftText(d, 5);
+  }
+}
+
+void ConvertDateForm(Console& con, std::string& d, std::string_view order) {
+  if (order != "mdy" && order != "ymd") {
+    PrintAt(con, 1, 1, "sub mdy form$ = " + std::string(order));
+    return;
+  }
+  ConvertDateForm(d, order);
+}
+
+void StepDate(int op, std::string& d) {
+  long n = DayNumber(d);
+  if (n >= 0) {
+    if (op == 1) ++n;
+    if (op == 2) --n;
+  }
+  d = FormatDate(n, 0);
+}
+
+std::string ToStoredDate(std::string_view mdy) { return RightText(mdy, 2) + "/" + LeftText(mdy, 5); }
+std::string ToShownDate(std::string_view ymd) { return RightText(ymd, 5) + "/" + LeftText(ymd, 2); }
+
+}  // namespace velt

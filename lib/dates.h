@@ -1,0 +1,34 @@
+// Dates as texts: mm/dd/yy as shown and typed, yy/mm/dd as stored; day
+// numbers (Julian day numbers) for the one-day steps.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velt {
+
+struct Console;
+
+// Julian day number of a date text (mm/dd/yy, mm/dd/yyyy, dd-MON-yy,
+// dd-MON-yyyy, mmddyy, mmddyyyy), or -1.  Two-digit years are 19yy.
+long DayNumber(std::string_view d);
+// Date text of a day number in form 0..9, or "ERROR".
+std::string FormatDate(long n, int form);
+// Text of exactly abs(w) characters: zero-padded for w > 0, blank-padded
+// otherwise, keeping the rightmost digits.
+std::string PadNumber(long x, int w);
+// Switches a date between "mdy" (mm/dd/yy) and "ymd" (yy/mm/dd) order.  It
+// guesses the present order from a value above 31, so it cannot tell the
+// forms apart for the years 00..31: code that knows which form it holds
+// converts only when it must (see ToStoredDate / ToShownDate).
+void ConvertDateForm(Console& con, std::string& d, std::string_view order);
+void ConvertDateForm(std::string& d, std::string_view order);
+// One day forward (op 1) or back (op 2); "ERROR" for an unreadable date.
+void StepDate(int op, std::string& d);
+
+// mm/dd/yy -> yy/mm/dd for a text known to be mm/dd/yy.
+std::string ToStoredDate(std::string_view mdy);
+// yy/mm/dd -> mm/dd/yy for a text known to be yy/mm/dd.
+std::string ToShownDate(std::string_view ymd);
+
+}  // namespace velt

@@ -1,0 +1,52 @@
+// The file layer under every data file of the suite.  All files live in
+// the current directory and are matched without regard to case; a name
+// holding "/" never reaches the file system.  Every rewrite goes through a
+// new file that replaces the old one in one step, so a crash at any moment
+// leaves the old file or the new one, never a torn or missing one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velt {
+
+// True for a name that may be used as a file of the current directory:
+// not empty, no "/", no NUL, not "." or "..".
+bool IsPlainFileName(const std::string& name);
+
+// The name as it stands on disk: the name itself when a file of that exact
+// name exists, else the first file of the current directory whose name
+// matches it without regard to case, else the name unchanged.  Throws
+// VeltError 64 ("Bad file name") for a name that is not plain.
+std::string DiskName(const std::string& name);
+
+bool FileOnDisk(const std::string& name);     // exists, any size
+long FileSize(const std::string& name);       // -1 when missing
+
+// Reads a text file line by line.  Lines end at CR LF (a lone LF or CR is
+// taken as a line end too); a last line without its end still counts.
+// Missing file: VeltError 53.  At most maxLines lines are returned.
+std::vector<std::string> ReadLines(const std::string& name, size_t maxLines = 1000000);
+
+// Writes the lines, each ended by CR LF, into a new file beside the old
+// one, flushes and syncs it and renames it over the old one.
+void ReplaceFileLines(const std::string& name, const std::vector<std::string>& lines);
+
+// Appends the lines, each ended by CR LF, in one write, and syncs.
+void AppendLines(const std::string& name, const std::vector<std::string>& lines);
+
+// Renames in one step (the target, if any, is replaced); syncs the directory.
+void RenameFile(const std::string& from, const std::string& to);
+
+// Deletes the file if it is on disk; a missing file is no error.
+void RemoveFile(const std::string& name);
+
+// Throws the VeltError matching an errno value.
+[[noreturn]] void ThrowFileError(int err, const std::string& name);
+
+// Lets a test make the next file operations fail, to prove that no step
+// loses data: after `writesBeforeFault` more successful low-level writes or
+// renames, the following one fails with ENOSPC.  -1 switches it off.
+void InjectFileFault(long writesBeforeFault);
+
+}  // namespace velt

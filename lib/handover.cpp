@@ -1,0 +1,44 @@
+#include "handover.h"
+
+#include <vector>
+
+#include "errors.h"
+#include "files.h"
+#include "text.h"
+
+namespace velt {
+
+std::string SafeUserName(const std::string& name) {
+  std::string s = name;
+  for (char& c : s)
+    if (c == '/' || c == '\0') c = '_';
+  return s;
+}
+
+bool ReadHandOver(HandOver& h) {
+  std::string name = kHandOverFile;
+  if (!FileExists(name)) return false;
+  std::vector<std::string> lines = ReadLines(name, 7);
+  h.lines = static_cast<int>(lines.size());
+  auto line = [&](size_t i, std::string& field) {
+    if (lines.size() > i) field = lines[i];
+  };
+  line(0, h.UserName);
+  h.UserName = SafeUserName(h.UserName);
+  if (lines.size() > 1) h.display.BackdropNumber = static_cast<int>(NumericValue(lines[1]));
+  line(2, h.display.VideoMode);
+  line(3, h.TodayDate);
+  line(4, h.display.PrinterType);
+  line(5, h.Version);
+  line(6, h.lastChoiceText);
+  return true;
+}
+
+void WriteHandOver(const HandOver& h) {
+  ReplaceFileLines(kHandOverFile, {h.UserName, NumberText(h.display.BackdropNumber), h.display.VideoMode,
+                                   h.TodayDate, h.display.PrinterType, h.Version});
+}
+
+void AppendLastChoice(int choice) { AppendLines(kHandOverFile, {std::to_string(choice)}); }
+
+}  // namespace velt

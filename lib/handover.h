@@ -1,0 +1,35 @@
+// The hand-over file "temp1.dat": the run state v302 passes to the program
+// it starts, and gets back when that program starts v302 again.
+#pragma once
+
+#include <string>
+
+#include "display.h"
+
+namespace velt {
+
+inline constexpr const char* kHandOverFile = "temp1.dat";
+inline constexpr const char* kVersion = "3.02b";
+
+struct HandOver {
+  std::string UserName;
+  DisplaySettings display;
+  std::string TodayDate;
+  std::string Version = kVersion;
+  std::string lastChoiceText = "0";
+  int lines = 0;  // how many lines the file held
+};
+
+// Reads "temp1.dat" when FileExists finds it; a missing line leaves its
+// field as it was.  Returns false when there is no hand-over file.
+bool ReadHandOver(HandOver& h);
+// Re-creates "temp1.dat" with lines 1 to 6.
+void WriteHandOver(const HandOver& h);
+// Appends line 7, the menu item chosen.
+void AppendLastChoice(int choice);
+
+// A user name as it may become a file stem: "/" (and NUL) can never reach
+// the file system as a path, so they become "_".
+std::string SafeUserName(const std::string& name);
+
+}  // namespace velt

@@ -1,0 +1,236 @@
+#include "input.h"
+
+#include "errors.h"
+#include "files.h"
+#include "text.h"
+#include "windows.h"
+
+namespace velt {
+
+void DetectMouse(Console& con) { con.mouseActive = con.plat.MousePresent(); }
+
+void MouseState(Console& con, int& buttons, int& row, int& col) {
+  MouseReading m = con.plat.ReadMouse();
+  buttons = m.buttons & 3;
+  row = m.row;
+  col = m.col;
+}
+
+void MouseMoveTo(Console& con, int row, int col) { con.plat.ParkMouse(row, col); }
+
+void ReadMouseSpeedFile(Console& con) {
+  std::string name = "slomouse.dat";
+  if (!FileExists(name)) return;
+  for (const std::string& line : ReadLines(name)) {
+    double v = NumericValue(CleanText(line, 8));
+    if (v > 0 && v <= 0.5) con.MouseDelay = static_cast<float>(v);
+  }
+}
+
+namespace {
+
+KeyPair ReadKeyboard(Console& con) {
+  KeyPair k;
+  std::string code = con.plat.ReadKeyCode();
+  if (code.size() >= 2) {
+    k.key = 0;
+    k.scan = static_cast<unsigned char>(code[1]);
+  } else if (!code.empty()) {
+    k.key = static_cast<unsigned char>(code[0]);
+  }
+  return k;
+}
+
+// Both readers share the poll loop; they differ in what both buttons give.
+KeyPair ReadKeyOrMouseWith(Console& con, bool tagging) {
+  if (!tagging && con.MouseDelay == 0) con.MouseDelay = 0.11f;
+  KeyPair k;
+  bool got = false;
+  if (con.mouseActive) MouseMoveTo(con, 10, 40);
+  while (!con.plat.KeyWaiting() && !got) {
+    if (!con.mouseActive) continue;
+    int buttons = 0, row = 10, col = 40;
+    MouseState(con, buttons, row, col);
+    if (buttons == 1) { k.key = keys::Enter; got = true; }
+    if (buttons == 2) { k.key = keys::Esc; got = true; }
+    if (tagging && buttons == 3) { k.key = ' '; got = true; }
+    if (row - 10 > 1) { k.scan = keys::Down; got = true; }
+    else if (10 - row > 1) { k.scan = keys::Up; got = true; }
+  }
+  if (!got) k = ReadKeyboard(con);
+  if (con.mouseActive && !tagging) con.plat.Pause(con.MouseDelay);
+  if (got && (k.key == ' ' || k.key == keys::Enter || k.key == keys::Esc)) {
+    con.plat.Pause(tagging ? 0.1 : 0.22);
+    int b, r, c;
+    MouseState(con, b, r, c);
+  }
+  return k;
+}
+
+}  // namespace
+
+KeyPair ReadKeyOrMouse(Console& con) { return ReadKeyOrMouseWith(con, false); }
+KeyPair ReadKeyOrMouseTag(Console& con) { return ReadKeyOrMouseWith(con, true); }
+
+KeyPair WaitForAnyKeyOrMouse(Console& con) {
+  for (;;) {
+    KeyPair k = ReadKeyOrMouse(con);
+    if (!k.Null()) return k;
+  }
+}
+
+KeyPair WaitForOrdinaryKey(Console& con) {
+  for (;;) {
+    KeyPair k = ReadKeyOrMouse(con);
+    if (k.key != 0) return k;
+  }
+}
+
+void BarMenu(Console& con, MenuItems& menu) {
+  const WindowEntry& w = NewestWindow(con);
+  int n = std::min(menu.count, kMaxMenuItems);
+  if (n < 1) {
+    menu.result = 0;
+    return;
+  }
+  for (int i = 1; i <= n; ++i) QPRINTC(con, w.row + i, w.col, w.col + w.cols, menu.text[static_cast<size_t>(i)], w.attr);
+  if (menu.result == 0) menu.result = menu.defaultItem == 0 ? 1 : menu.defaultItem;
+  if (menu.result < 1 || menu.result > n) menu.result = 1;
+  for (;;) {
+    QATTR(con, w.row + menu.result, w.col + 1, 1, w.cols - 2, MakeAttr(0, 7));
+    while (!con.plat.KeyWaiting()) {
+    }
+    std::string code = con.plat.ReadKeyCode();
+    unsigned char key = code.empty() ? 0 : static_cast<unsigned char>(code.size() >= 2 ? code[1] : code[0]);
+    QATTR(con, w.row + menu.result, w.col + 1, 1, w.cols - 2, w.attr);
+    switch (key) {
+      case 'H': case 'K': case '-': case '8': case '4': --menu.result; break;
+      case 'P': case 'M': case '+': case '2': case '6': ++menu.result; break;
+      case 'O': case 'Q': menu.result = n; break;
+      case 'G': case 'I': menu.result = 1; break;
+      case keys::Enter: return;
+      case keys::Esc: menu.result = 0; return;
+      default: break;
+    }
+    if (menu.result > n) menu.result = 1;
+    if (menu.result < 1) menu.result = n;
+  }
+}
+
+void EditField::Redisplay(Console& con) const {
+  PrintAt(con, row, startCol, LeftText(text, maxLen) + std::string(static_cast<size_t>(maxLen), ' '));
+}
+
+bool EditField::HandleKey(Console& con, KeyPair k) {
+  auto len = [&] { return static_cast<int>(text.size()); };
+  if (k.key == 0) {
+    switch (k.scan) {
+      case keys::Del:
+        if (pos >= 1 && pos <= len()) text.erase(static_cast<size_t>(pos - 1), 1);
+        Redisplay(con);
+        return true;
+      case keys::Ins: insert = !insert; return true;
+      case keys::Home: pos = 1; col = startCol; return true;
+      case keys::End:
+        pos = len();
+        col = startCol + pos - 1;
+        if (maxLen > pos) { ++pos; ++col; }
+        if (pos < 1) { pos = 1; col = startCol; }
+        return true;
+      case keys::Left:
+        if (pos > 1) { --pos; --col; }
+        return true;
+      case keys::Right:
+        if (maxLen > pos) {
+          if (len() + 1 < pos) text += ' ';
+          ++pos;
+          ++col;
+        }
+        return true;
+      case keys::CtrlEnd:
+        col = startCol;
+        pos = 1;
+        text.clear();
+        Redisplay(con);
+        return true;
+      default: return false;
+    }
+  }
+  if (k.key == keys::Backspace) {
+    if (pos > 1) {
+      if (pos - 2 < len()) text.erase(static_cast<size_t>(pos - 2), 1);
+      --pos;
+      --col;
+      Redisplay(con);
+    }
+    return true;
+  }
+  if (k.key >= 32 && k.key <= 126) {
+    char ch = static_cast<char>(k.key);
+    if (insert) {
+      if (len() < maxLen) {
+        size_t at = static_cast<size_t>(std::min(pos - 1, len()));
+        text.insert(at, 1, ch);
+        ++pos;
+        ++col;
+        Redisplay(con);
+      }
+    } else if (pos < maxLen + 1) {
+      // Typing past the end fills the gap left by Right with blanks.
+      while (len() < pos - 1) text += ' ';
+      text = LeftText(text, pos - 1) + ch + MidText(text, pos + 1);
+      PrintAt(con, row, col, std::string(1, ch));
+      ++col;
+      ++pos;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool EditText(Console& con, int row, int col, int maxLen, std::string& text,
+              const std::string& initial) {
+  if (row == 0) row = con.cursorRow;
+  if (col == 0) col = con.cursorCol;
+  EditField f;
+  f.row = row;
+  f.startCol = col;
+  f.maxLen = maxLen;
+  std::string start = LeftText(initial, maxLen);
+  f.text = start;
+  PrintAt(con, row, col, f.text);
+  f.pos = 1;
+  f.col = col;
+  for (;;) {
+    ShowCursorAt(con, row, f.col);
+    KeyPair k;
+    do {
+      k = ReadKeyOrMouse(con);
+    } while (k.Null());
+    if (k.key == keys::Esc) {
+      PrintAt(con, row, col, std::string(f.text.size(), ' '));
+      f.text = start;
+      f.Redisplay(con);
+      text = f.text;
+      return true;
+    }
+    if (k.key == keys::Enter) {
+      text = f.text;
+      return false;
+    }
+    f.HandleKey(con, k);
+  }
+}
+
+std::string CleanText(std::string_view text, int mask) {
+  std::string out;
+  if (mask & 2) {
+    for (char c : text)
+      if (c != ' ' && c != '\t') out += c;
+    return out;
+  }
+  if (mask & 8) return TrimLeading(text);
+  return std::string(text);
+}
+
+}  // namespace velt

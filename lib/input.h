@@ -1,0 +1,73 @@
+// Keys, the mouse and the menus: the key reader that merges keyboard and
+// mouse, the light-bar menu, the one-line text editor and the text filter.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace velt {
+
+struct Console;
+
+// A key pair: key is the ordinary character, scan the scan code of an
+// extended key; both 0 when nothing was read.
+struct KeyPair {
+  unsigned char key = 0;
+  unsigned char scan = 0;
+  bool Null() const { return key == 0 && scan == 0; }
+};
+
+namespace keys {
+inline constexpr unsigned char Enter = 13, Esc = 27, Backspace = 8, Tab = 9;
+inline constexpr unsigned char Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
+                               Down = 80, PgDn = 81, Ins = 82, Del = 83, F1 = 59, F2 = 60,
+                               AltF1 = 104, CtrlEnd = 117;
+}  // namespace keys
+
+inline constexpr int kMaxMenuItems = 8;
+
+struct MenuItems {
+  std::array<std::string, kMaxMenuItems + 1> text;  // items 1..n
+  int count = 0;
+  int defaultItem = 0;
+  int result = 0;
+};
+
+void DetectMouse(Console& con);
+void MouseState(Console& con, int& buttons, int& row, int& col);
+void MouseMoveTo(Console& con, int row, int col);
+// Reads "slomouse.dat" into MouseDelay (done once at start-up when the
+// mouse is active).
+void ReadMouseSpeedFile(Console& con);
+
+KeyPair ReadKeyOrMouse(Console& con);
+KeyPair ReadKeyOrMouseTag(Console& con);
+// Reads key pairs until one is not null (any key, a button or a movement).
+KeyPair WaitForAnyKeyOrMouse(Console& con);
+// Reads until a non-null ordinary key (a button counts, movement does not).
+KeyPair WaitForOrdinaryKey(Console& con);
+
+void BarMenu(Console& con, MenuItems& menu);
+
+// Edits text in place on the screen; returns true when editing ended with
+// Esc (the text is then the initial text again).
+bool EditText(Console& con, int row, int col, int maxLen, std::string& text,
+              const std::string& initial);
+
+// The line editor's key handling, shared with dialogues that edit a field
+// with extra keys of their own.  Returns true when the key was an editing
+// key it handled.
+struct EditField {
+  int row = 1, startCol = 1, maxLen = 1;
+  int pos = 1, col = 1;
+  bool insert = false;
+  std::string text;
+  void Redisplay(Console& con) const;
+  bool HandleKey(Console& con, KeyPair k);
+};
+
+// Mask 2: every blank and tab removed.  Mask 8: leading blanks and tabs.
+std::string CleanText(std::string_view text, int mask);
+
+}  // namespace velt

@@ -1,0 +1,120 @@
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace velt {
+
+HeadlessPlatform::HeadlessPlatform() {
+  for (Cell& c : cells_) c = Cell{' ', 7};
+}
+
+void HeadlessPlatform::PushKeyCode(const std::string& code) {
+  Event e;
+  e.kind = Event::Kind::Key;
+  e.code = code;
+  script_.push_back(std::move(e));
+}
+
+void HeadlessPlatform::PushMouse(const MouseReading& reading) {
+  Event e;
+  e.kind = Event::Kind::Mouse;
+  e.mouse = reading;
+  script_.push_back(std::move(e));
+}
+
+void HeadlessPlatform::PushCheck(std::function<void()> check) {
+  Event e;
+  e.kind = Event::Kind::Check;
+  e.check = std::move(check);
+  script_.push_back(std::move(e));
+}
+
+// Checks at the head of the script run as soon as the program waits.
+void HeadlessPlatform::RunChecks() {
+  while (!script_.empty() && script_.front().kind == Event::Kind::Check) {
+    auto check = std::move(script_.front().check);
+    script_.pop_front();
+    if (check) check();
+  }
+}
+
+bool HeadlessPlatform::KeyWaiting() {
+  RunChecks();
+  // A mouse event nobody reads (no mouse, or a loop that polls only the
+  // keyboard) is dropped rather than left to block the script.
+  while (!script_.empty() && script_.front().kind == Event::Kind::Mouse &&
+         (!mousePresent || ++unreadMousePolls_ > 100)) {
+    unreadMousePolls_ = 0;
+    script_.pop_front();
+    RunChecks();
+  }
+  if (script_.empty()) return true;  // the fallback key
+  return script_.front().kind == Event::Kind::Key;
+}
+
+std::string HeadlessPlatform::ReadKeyCode() {
+  RunChecks();
+  // A program that reads a key while mouse events stand first skips them:
+  // the keyboard does not wait for the mouse.
+  while (!script_.empty() && script_.front().kind == Event::Kind::Mouse) {
+    pointer_ = script_.front().mouse;
+    script_.pop_front();
+    RunChecks();
+  }
+  if (script_.empty()) {
+    if (++fallbacksGiven_ > fallbackAllowance) throw ScriptExhausted();
+    return fallbackKey;
+  }
+  std::string code = script_.front().code;
+  script_.pop_front();
+  return code;
+}
+
+MouseReading HeadlessPlatform::ReadMouse() {
+  RunChecks();
+  if (!script_.empty() && script_.front().kind == Event::Kind::Mouse) {
+    unreadMousePolls_ = 0;
+    pointer_ = script_.front().mouse;
+    script_.pop_front();
+    return pointer_;
+  }
+  MouseReading still = pointer_;
+  still.buttons = 0;
+  return still;
+}
+
+void HeadlessPlatform::ParkMouse(int row, int col) {
+  pointer_.row = row;
+  pointer_.col = col;
+  pointer_.buttons = 0;
+}
+
+void HeadlessPlatform::Pause(double seconds) {
+  if (seconds > 0) {
+    clock_ += seconds;
+    pausedSeconds += seconds;
+  }
+}
+
+bool HeadlessPlatform::ProgramFound(const std::string& fileName) {
+  if (IsSuiteProgram(fileName)) return true;
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  return std::any_of(outsidePrograms.begin(), outsidePrograms.end(),
+                     [&](const std::string& p) { return lower(p) == lower(fileName); });
+}
+
+void HeadlessPlatform::DoStartProgram(const std::string& fileName) {
+  started.push_back(fileName);
+  throw ProgramSwitch{fileName};
+}
+
+PrinterStatus HeadlessPlatform::PrinterWrite(const std::string& bytes) {
+  if (printerStatus == PrinterStatus::Ok) printed.push_back(bytes);
+  return printerStatus;
+}
+
+}  // namespace velt

@@ -1,0 +1,96 @@
+// The stand-in for the machine the suite runs on: the text screen's cell
+// memory, the keyboard, the mouse, the clock, the date, starting another
+// program in place and the printer port.  Everything above this seam is
+// written against it; two backends implement it: terminal/ (ncursesw, the
+// real thing) and headless/ (in memory, for the tests).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velt {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenCols = 80;
+inline constexpr int kScreenCells = kScreenRows * kScreenCols;
+
+// One cell of the text screen: a code page 437 character byte and an
+// attribute byte (low nibble foreground, bits 4..6 background, bit 7 blink).
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 7;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The screen's cell memory, row after row.  Like video memory it outlives a
+// program: a program started in place sees the cells its starter left.
+using CellMemory = std::array<Cell, kScreenCells>;
+
+struct MouseReading {
+  int buttons = 0;  // bit 0 left, bit 1 right
+  int row = 10;     // 0-based text cells
+  int col = 40;
+};
+
+struct CalendarDate {
+  int year = 1993;
+  int month = 1;
+  int day = 1;
+};
+
+// Result of a printer write.
+enum class PrinterStatus { Ok, TimeOut, Fault, OutOfPaper };
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Screen.  Cells() is the cell memory; the backend shows what changed
+  // whenever the program waits (for a key, a mouse event or a pause).
+  virtual CellMemory& Cells() = 0;
+  virtual void Present() = 0;
+  virtual void PlaceCursor(int row, int col) = 0;  // 1-based
+  virtual void ShowCursor(bool visible) = 0;
+  virtual void SetBorder(int colour) = 0;
+  virtual bool ColourDisplay() = 0;
+
+  // Keyboard: a key code is one byte, or two bytes (0, scan) for an
+  // extended key, as the DOS keyboard gave them.
+  virtual bool KeyWaiting() = 0;
+  virtual std::string ReadKeyCode() = 0;
+
+  // Mouse: presence, buttons and the pointer's cell.  ParkMouse marks the
+  // cell against which the next reading's movement is measured.
+  virtual bool MousePresent() = 0;
+  virtual MouseReading ReadMouse() = 0;
+  virtual void ParkMouse(int row, int col) = 0;  // 0-based
+
+  // Clock and calendar.
+  virtual double Now() = 0;  // seconds
+  virtual void Pause(double seconds) = 0;
+  virtual CalendarDate Today() = 0;
+  virtual long FreeMemory() = 0;
+
+  // Starts a program of the suite ("v302.exe", "mealtally.exe",
+  // "dayreview.exe") or an outside program in place of the running one.
+  // ProgramFound answers whether StartProgram could find it.
+  virtual bool ProgramFound(const std::string& fileName) = 0;
+  [[noreturn]] void StartProgram(const std::string& fileName);
+
+  // Printer port: writes bytes to the first printer.
+  virtual PrinterStatus PrinterWrite(const std::string& bytes) = 0;
+
+ protected:
+  // Replaces the running program (exec), or throws to unwind it; a
+  // backend never returns from here.
+  virtual void DoStartProgram(const std::string& fileName) = 0;
+};
+
+// The names of the suite's own programs, as the programs start each other.
+bool IsSuiteProgram(const std::string& fileName);
+// "mealtally.exe" -> "mealtally"
+std::string ProgramStem(const std::string& fileName);
+
+}  // namespace velt

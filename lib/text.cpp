@@ -1,0 +1,101 @@
+#include "text.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace velt {
+
+std::string NumberText(double value) {
+  if (std::isnan(value) || std::isinf(value)) value = 0;
+  if (value == 0) return " 0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.16G", value);
+  std::string s = buf;
+  // Exponent form: 1.5E+20 stays, but "E+020"-style padding never occurs
+  // with %G; nothing to change there.  Drop the zero before the point.
+  std::string sign = value < 0 ? "-" : " ";
+  if (s[0] == '-') s.erase(0, 1);
+  if (s.size() > 1 && s[0] == '0' && s[1] == '.') s.erase(0, 1);
+  return sign + s;
+}
+
+std::string DecimalText(double value) {
+  std::string s = NumberText(value);
+  if (!s.empty() && s[0] == ' ') s.erase(0, 1);
+  return s;
+}
+
+double NumericValue(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digitsStart = i;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  size_t intDigits = i - digitsStart;
+  size_t fracDigits = 0;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    size_t f = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    fracDigits = i - f;
+  }
+  if (intDigits + fracDigits == 0) return 0;
+  size_t end = i;
+  // An exponent counts only when digits follow it.
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    size_t k = j;
+    while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]))) ++k;
+    if (k > j) end = k;
+  }
+  std::string number(text.substr(start, end - start));
+  for (char& c : number)
+    if (c == 'D' || c == 'd') c = 'E';
+  double v = std::strtod(number.c_str(), nullptr);
+  if (std::isinf(v) || std::isnan(v)) return 0;
+  return v;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string LeftText(std::string_view text, long n) {
+  if (n <= 0) return {};
+  return std::string(text.substr(0, static_cast<size_t>(n)));
+}
+
+std::string RightText(std::string_view text, long n) {
+  if (n <= 0) return {};
+  if (static_cast<size_t>(n) >= text.size()) return std::string(text);
+  return std::string(text.substr(text.size() - static_cast<size_t>(n)));
+}
+
+std::string MidText(std::string_view text, long p, long n) {
+  if (p < 1) p = 1;
+  size_t from = static_cast<size_t>(p - 1);
+  if (from >= text.size()) return {};
+  if (n < 0) return std::string(text.substr(from));
+  return std::string(text.substr(from, static_cast<size_t>(n)));
+}
+
+std::string TrimLeading(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return std::string(text.substr(i));
+}
+
+}  // namespace velt

@@ -1,0 +1,7 @@
+#include "datacheck.h"
+
+namespace velt {
+
+void CheckAndBackUpDataFile(V302State&) {}
+
+}  // namespace velt

@@ -1,0 +1,167 @@
+#include "scenario.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "mealtally.h"
+#include "platform/cp437.h"
+#include "platform/program.h"
+#include "table.h"
+#include "v302.h"
+
+namespace velt::testing {
+
+namespace fs = std::filesystem;
+
+Scenario::Scenario() {
+  oldDir_ = fs::current_path().string();
+  std::string templ = (fs::temp_directory_path() / "veltram-test-XXXXXX").string();
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+  dir = buf.data();
+  fs::current_path(dir);
+}
+
+Scenario::~Scenario() {
+  std::error_code ec;
+  fs::current_path(oldDir_, ec);
+  fs::remove_all(dir, ec);
+}
+
+Scenario& Scenario::Press(std::string_view keys) {
+  for (char c : keys) machine.PushKeyCode(std::string(1, c));
+  return *this;
+}
+
+Scenario& Scenario::Key(unsigned char key) {
+  machine.PushKeyCode(std::string(1, static_cast<char>(key)));
+  return *this;
+}
+
+Scenario& Scenario::Scan(unsigned char scan) {
+  std::string code(1, '\0');
+  code += static_cast<char>(scan);
+  machine.PushKeyCode(code);
+  return *this;
+}
+
+Scenario& Scenario::Mouse(int buttons, int row, int col) {
+  machine.PushMouse(MouseReading{buttons, row, col});
+  return *this;
+}
+
+Scenario& Scenario::Then(std::function<void()> check) {
+  machine.PushCheck(std::move(check));
+  return *this;
+}
+
+std::vector<std::string> Scenario::Run(const std::string& program, const std::vector<std::string>& args,
+                                       const std::string& stopBefore, int maxSwitches) {
+  std::vector<std::string> ran;
+  std::string current = program;
+  std::vector<std::string> currentArgs = args;
+  for (int i = 0; i <= maxSwitches; ++i) {
+    ProgramEntry entry = nullptr;
+    if (current == "v302") entry = V302Main;
+    else if (current == "mealtally") entry = MealtallyMain;
+    else if (current == "dayreview") entry = DayreviewMain;
+    if (!entry) {
+      ADD_FAILURE() << "no such program of the suite: " << current;
+      return ran;
+    }
+    ran.push_back(current);
+    try {
+      lastExitCode = entry(machine, currentArgs);
+      return ran;
+    } catch (const ProgramSwitch& sw) {
+      std::string next = ProgramStem(sw.fileName);
+      if (!IsSuiteProgram(sw.fileName) || next == stopBefore) return ran;
+      current = next;
+      currentArgs.clear();
+    } catch (const ScriptExhausted&) {
+      ADD_FAILURE() << "the key script ran out while " << current << " kept reading keys\n" << Dump();
+      return ran;
+    }
+  }
+  ADD_FAILURE() << "more than " << maxSwitches << " program switches";
+  return ran;
+}
+
+std::string Scenario::Text(int row, int col, int n) const {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    int index = (row - 1) * kScreenCols + (col - 1) + i;
+    if (index >= 0 && index < kScreenCells)
+      s += static_cast<char>(const_cast<HeadlessPlatform&>(machine).Cells()[static_cast<size_t>(index)].ch);
+  }
+  return s;
+}
+
+std::string Scenario::Row(int row) const { return Text(row, 1, kScreenCols); }
+
+int Scenario::Attr(int row, int col) const {
+  return const_cast<HeadlessPlatform&>(machine).Cells()[static_cast<size_t>((row - 1) * kScreenCols + col - 1)].attr;
+}
+
+int Scenario::Char(int row, int col) const {
+  return const_cast<HeadlessPlatform&>(machine).Cells()[static_cast<size_t>((row - 1) * kScreenCols + col - 1)].ch;
+}
+
+std::string Scenario::Dump() const {
+  std::ostringstream out;
+  for (int r = 1; r <= kScreenRows; ++r) out << (r < 10 ? " " : "") << r << "|" << Cp437ToUtf8(Row(r)) << "|\n";
+  return out.str();
+}
+
+bool Scenario::ScreenHas(std::string_view text) const { return FindRow(text) != 0; }
+
+int Scenario::FindRow(std::string_view text) const {
+  for (int r = 1; r <= kScreenRows; ++r)
+    if (Row(r).find(text) != std::string::npos) return r;
+  return 0;
+}
+
+void Scenario::WriteFile(const std::string& name, const std::vector<std::string>& lines) const {
+  std::string bytes;
+  for (const auto& l : lines) bytes += l + "\r\n";
+  WriteRaw(name, bytes);
+}
+
+void Scenario::WriteRaw(const std::string& name, const std::string& bytes) const {
+  std::ofstream f(fs::path(dir) / name, std::ios::binary);
+  f << bytes;
+}
+
+std::string Scenario::ReadRaw(const std::string& name) const {
+  std::ifstream f(fs::path(dir) / name, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Scenario::Lines(const std::string& name) const {
+  std::string bytes = ReadRaw(name);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(bytes.substr(start));
+      break;
+    }
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+bool Scenario::Exists(const std::string& name) const { return fs::exists(fs::path(dir) / name); }
+
+}  // namespace velt::testing
