@@ -47,7 +47,7 @@ KeyPair ReadKeyOrMouseWith(Console& con, bool tagging) {
   KeyPair k;
   bool got = false;
   if (con.mouseActive) MouseMoveTo(con, 10, 40);
-  while (!con.plat.KeyWaiting() && !got) {
+  while (!got && !con.plat.KeyWaiting()) {
     if (!con.mouseActive) continue;
     int buttons = 0, row = 10, col = 40;
     MouseState(con, buttons, row, col);

@@ -1,1 +1,46 @@
 #include <gtest/gtest.h>
+
+#include "text.h"
+
+namespace velt {
+namespace {
+
+TEST(NumberTextTest, ClassicBasicForm) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {150, " 150"},        {0.5, " .5"},       {-300, "-300"},    {68.18182, " 68.18182"},
+      {0, " 0"},            {-0.25, "-.25"},    {149.6 / 2.2, " 67.99999999999999"},
+      {1.5, " 1.5"},        {12345678, " 12345678"}, {1e20, " 1E+20"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
+  EXPECT_EQ(DecimalText(0.5), ".5");
+  EXPECT_EQ(DecimalText(-2), "-2");
+}
+
+TEST(NumericValueTest, NumberAtTheStart) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"150", 150}, {" 1.5", 1.5}, {".5", 0.5}, {"-150", -150}, {"", 0},   {"abc", 0},
+      {"12abc", 12}, {"\t 7", 7},  {"1e3", 1000}, {"1e", 1},  {"-", 0},   {"93/12/21", 93},
+      {"+4", 4},    {"nan", 0},    {"inf", 0},   {"1e999", 0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(NumericValue(c.text), c.value) << c.text;
+}
+
+TEST(SlicesTest, NeverReadOutsideTheText) {
+  EXPECT_EQ(LeftText("abc", 5), "abc");
+  EXPECT_EQ(LeftText("abc", -1), "");
+  EXPECT_EQ(RightText("abc", 2), "bc");
+  EXPECT_EQ(RightText("abc", 9), "abc");
+  EXPECT_EQ(MidText("abcdef", 3, 2), "cd");
+  EXPECT_EQ(MidText("abc", 7), "");
+  EXPECT_EQ(MidText("abc", 2), "bc");
+  EXPECT_EQ(UpperCase("anna b."), "ANNA B.");
+}
+
+}  // namespace
+}  // namespace velt

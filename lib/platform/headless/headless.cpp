@@ -50,7 +50,9 @@ bool HeadlessPlatform::KeyWaiting() {
     RunChecks();
   }
   if (script_.empty()) return true;  // the fallback key
-  return script_.front().kind == Event::Kind::Key;
+  bool key = script_.front().kind == Event::Kind::Key;
+  pollArmed_ = !key;
+  return key;
 }
 
 std::string HeadlessPlatform::ReadKeyCode() {
@@ -73,7 +75,11 @@ std::string HeadlessPlatform::ReadKeyCode() {
 
 MouseReading HeadlessPlatform::ReadMouse() {
   RunChecks();
-  if (!script_.empty() && script_.front().kind == Event::Kind::Mouse) {
+  // A scripted mouse event is what a program sees while it polls for
+  // input; a read outside that loop (after a click) sees the buttons
+  // released and the pointer where it stands.
+  if (pollArmed_ && !script_.empty() && script_.front().kind == Event::Kind::Mouse) {
+    pollArmed_ = false;
     unreadMousePolls_ = 0;
     pointer_ = script_.front().mouse;
     script_.pop_front();

@@ -92,6 +92,7 @@ class HeadlessPlatform : public Platform {
   double clock_ = 0;
   int fallbacksGiven_ = 0;
   int unreadMousePolls_ = 0;
+  bool pollArmed_ = false;
 };
 
 }  // namespace velt
