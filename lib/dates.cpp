@@ -18,8 +18,19 @@ long FloorDiv(long a, long b) {
   return q;
 }
 
-// The numeric value of a text as a whole number (digits only count).
-long WholeValue(std::string_view s) { return static_cast<long>(NumericValue(s)); }
+// Bound on the parts of a date read from a text: far beyond any calendar,
+// small enough that the day-number arithmetic cannot overflow.
+constexpr double kDatePartLimit = 1e9;
+
+// The numeric value of a text as a whole number (digits only count).  A
+// value past the bound is held at it, so a text of many digits is simply
+// not a date instead of an undefined conversion.
+long WholeValue(std::string_view s) {
+  double v = NumericValue(s);
+  if (v > kDatePartLimit) v = kDatePartLimit;
+  if (v < -kDatePartLimit) v = -kDatePartLimit;
+  return static_cast<long>(v);
+}
 
 }  // namespace
 
@@ -58,7 +69,9 @@ long DayNumber(std::string_view d) {
 
 std::string PadNumber(long x, int w) {
   long width = std::labs(static_cast<long>(w));
-  std::string digits = std::to_string(std::labs(x));
+  // The digits without the sign (unsigned, so the most negative value is safe).
+  unsigned long magnitude = x < 0 ? 0UL - static_cast<unsigned long>(x) : static_cast<unsigned long>(x);
+  std::string digits = std::to_string(magnitude);
   std::string padded = std::string(static_cast<size_t>(width), w > 0 ? '0' : ' ') + digits;
   return RightText(padded, width);
 }

@@ -1,1 +1,129 @@
 #include <gtest/gtest.h>
+
+#include "dates.h"
+#include "platform/headless/headless.h"
+#include "windows.h"
+
+namespace velt {
+namespace {
+
+TEST(DatesTest, DayNumberOfKnownDates) {
+  EXPECT_EQ(DayNumber("01/01/93"), 2448989);
+  EXPECT_EQ(DayNumber("12/21/93"), 2449343);
+  // Every form the reader takes gives the same day.
+  for (const char* d : {"12/21/1993", "21-DEC-93", "21-dec-1993", "21-Dec-93", "122193", "12211993"})
+    EXPECT_EQ(DayNumber(d), 2449343) << d;
+}
+
+TEST(DatesTest, TwoDigitYearsAre19yy) {
+  EXPECT_EQ(DayNumber("01/01/05"), DayNumber("01/01/1905"));
+  EXPECT_EQ(FormatDate(DayNumber("01/01/05"), 1), "01/01/1905");
+}
+
+TEST(DatesTest, OutOfRangePartsCountOnOrFail) {
+  // A day past the month's end counts on into the next month.
+  EXPECT_EQ(DayNumber("02/30/93"), DayNumber("03/02/93"));
+  EXPECT_EQ(DayNumber("13/01/93"), DayNumber("01/01/94"));
+  for (const char* d : {"00/10/93", "12/00/93", "21-XYZ-93", "", "ab/cd/ef", "21-", "/"})
+    EXPECT_EQ(DayNumber(d), -1) << '"' << d << '"';
+  // A text of many digits is not a date, and reading it is safe.
+  EXPECT_EQ(FormatDate(DayNumber("99999999999999999999999999"), 0), "ERROR");
+  EXPECT_EQ(FormatDate(DayNumber("12/21/99999999999999999999"), 0), "ERROR");
+}
+
+TEST(DatesTest, FormatDateForms) {
+  const long n = 2449343;  // 21 December 1993
+  const char* expected[] = {"12/21/93",    "12/21/1993", "122193",   "12211993",          "21-Dec-93",
+                            "21-Dec-1993", "931221",     "19931221", "December 21, 1993", "21 December, 1993"};
+  for (int form = 0; form <= 9; ++form) EXPECT_EQ(FormatDate(n, form), expected[form]) << form;
+  EXPECT_EQ(FormatDate(n, 10), "ERROR");
+  EXPECT_EQ(FormatDate(n, -1), "ERROR");
+  // The day without its leading zero in the long forms.
+  EXPECT_EQ(FormatDate(DayNumber("03/05/93"), 8), "March 5, 1993");
+  EXPECT_EQ(FormatDate(DayNumber("03/05/93"), 9), "5 March, 1993");
+}
+
+TEST(DatesTest, FormatDateRange) {
+  EXPECT_EQ(FormatDate(1721426, 1), "01/01/0001");
+  EXPECT_EQ(FormatDate(1721425, 1), "ERROR");
+  EXPECT_EQ(FormatDate(2524593, 1), "12/31/2199");
+  EXPECT_EQ(FormatDate(2524594, 1), "ERROR");
+  EXPECT_EQ(FormatDate(-1, 0), "ERROR");
+}
+
+TEST(DatesTest, DayNumberAndFormatDateRoundTrip) {
+  for (long n = DayNumber("01/01/1899"); n <= DayNumber("12/31/2101"); n += 37)
+    ASSERT_EQ(DayNumber(FormatDate(n, 1)), n) << FormatDate(n, 1);
+}
+
+TEST(DatesTest, PadNumber) {
+  EXPECT_EQ(PadNumber(7, 2), "07");
+  EXPECT_EQ(PadNumber(7, -3), "  7");
+  EXPECT_EQ(PadNumber(1993, 2), "93");
+  EXPECT_EQ(PadNumber(1993, 4), "1993");
+  EXPECT_EQ(PadNumber(0, 2), "00");
+  EXPECT_EQ(PadNumber(-5, 3), "005");  // the sign position is not part of the digits
+  EXPECT_EQ(PadNumber(5, 0), "");
+}
+
+TEST(DatesTest, StepDate) {
+  struct Case {
+    int op;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {1, "12/31/93", "01/01/94"}, {2, "01/01/94", "12/31/93"}, {1, "12/31/99", "01/01/00"},
+      {1, "02/28/93", "03/01/93"}, {1, "02/28/92", "02/29/92"}, {2, "03/01/92", "02/29/92"},
+      {1, "02/30/93", "03/03/93"},  // an impossible date is read on and stepped
+      {1, "hello", "ERROR"},       {2, "", "ERROR"},
+  };
+  for (const Case& c : cases) {
+    std::string d = c.from;
+    StepDate(c.op, d);
+    EXPECT_EQ(d, c.to) << c.op << " from " << c.from;
+  }
+}
+
+TEST(DatesTest, ConvertDateFormGuessesByAValueAbove31) {
+  struct Case {
+    const char* from;
+    const char* order;
+    const char* to;
+  } cases[] = {
+      {"93/12/21", "mdy", "12/21/93"}, {"12/21/93", "mdy", "12/21/93"},
+      {"12/21/93", "ymd", "93/12/21"}, {"93/12/21", "ymd", "93/12/21"},
+      // A year of 31 or less cannot be told from a day: converted again.
+      {"12/21/05", "mdy", "21/05/12"}, {"22/12/26", "ymd", "26/22/12"},
+  };
+  for (const Case& c : cases) {
+    std::string d = c.from;
+    ConvertDateForm(d, c.order);
+    EXPECT_EQ(d, c.to) << c.from << " " << c.order;
+  }
+}
+
+TEST(DatesTest, ConvertDateFormWithAnUnknownOrderSaysSo) {
+  HeadlessPlatform machine;
+  Console con{machine};
+  std::string d = "12/21/93";
+  ConvertDateForm(con, d, "dmy");
+  EXPECT_EQ(d, "12/21/93");
+  EXPECT_EQ(ScreenText(con, 1, 1, 19), "sub mdy form$ = dmy");
+  ConvertDateForm(con, d, "ymd");
+  EXPECT_EQ(d, "93/12/21");
+}
+
+TEST(DatesTest, KnownFormConversionsWorkForEveryYear) {
+  // Where the form is known the conversion never guesses: years 00..31
+  // convert like any other.
+  for (const char* shown : {"12/21/93", "12/21/05", "01/15/22", "07/04/31", "02/29/00"}) {
+    std::string stored = ToStoredDate(shown);
+    EXPECT_EQ(stored.substr(0, 2), std::string(shown).substr(6, 2)) << shown;
+    EXPECT_EQ(ToShownDate(stored), shown);
+  }
+  EXPECT_EQ(ToStoredDate("12/21/05"), "05/12/21");
+  EXPECT_EQ(ToShownDate("22/12/26"), "12/26/22");
+}
+
+}  // namespace
+}  // namespace velt
