@@ -1,15 +1,409 @@
 #include "table.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "dates.h"
+#include "display.h"
 #include "errors.h"
+#include "files.h"
 #include "handover.h"
+#include "input.h"
+#include "itemline.h"
+#include "text.h"
+#include "userdata.h"
 #include "windows.h"
 
 namespace velt {
 
-// Minimal form until the table is built: hands straight back to v302.
+namespace {
+
+constexpr const char* kMainProgram = "v302.exe";
+
+// The table window and where its rows stand.
+constexpr int kTableTop = 1, kTableLeft = 1, kTableRows = 24, kTableCols = 80;
+constexpr int kRowFirstCol = 7;   // every row starts here
+constexpr int kInnerLastCol = 79; // the right frame is column 80
+constexpr int kBarCol = 2, kBarWidth = 78;
+
+// Column widths of a row: date, weight, then the nine sums.
+constexpr int kDateWidth = 8;
+constexpr std::array<int, 10> kPoundWidths = {5, 8, 7, 6, 6, 6, 6, 6, 6, 5};
+constexpr std::array<int, 10> kKiloWidths = {6, 7, 7, 6, 6, 6, 6, 6, 6, 5};
+
+// Where each field of a row is edited: column and width.
+struct EditSpot {
+  int col, width;
+};
+constexpr EditSpot kDateSpot{7, 8};
+constexpr EditSpot kPoundSpot{17, 3};
+constexpr EditSpot kKiloSpot{16, 5};
+constexpr std::array<EditSpot, 9> kSumSpots = {
+    {{23, 5}, {30, 5}, {37, 4}, {43, 4}, {49, 4}, {55, 4}, {60, 5}, {66, 5}, {73, 3}}};
+
+// What one table row shows, filled from its record line.
+struct RowFields {
+  std::string date;    // mm/dd/yy
+  std::string weight;  // pound mode: whole pounds; kilogram mode: the stored pounds
+  std::string kilos;   // kilogram mode: the weight in kilograms
+  DaySums sums;        // exercise calories and the eight food sums, as stored
+};
+
+// dayreview's run state.
+struct ReviewState {
+  explicit ReviewState(Platform& platform) : con(platform) { con.reviewMonoTable = true; }
+
+  Console con;
+  std::string UserName;
+  int BackdropNumber = 0;
+  std::string VideoMode;
+  std::string UserFile;                  // "<name>.VLT" as FileExists cleaned it
+  std::string RevisionLine;              // line 1 of the user data file, kept as read
+  std::vector<std::string> RecordTable;  // slots 1..N, each line as read or edited
+  bool KiloMode = false;
+  int CurrentPage = 1;
+  int CurrentRow = 1;
+  std::array<RowFields, kReviewPageRows + 1> Rows;  // rows 1..22 of the shown page
+
+  int N() const { return static_cast<int>(RecordTable.size()); }
+};
+
+// ---- pages -------------------------------------------------------------------
+
+// With no records the table is one empty page whose bar stays on row 1.
+int PageCount(const ReviewState& s) {
+  return s.N() == 0 ? 1 : (s.N() + kReviewPageRows - 1) / kReviewPageRows;
+}
+
+int RowsOnPage(const ReviewState& s, int page) {
+  if (s.N() == 0) return 1;
+  int last = PageCount(s);
+  if (page < last) return kReviewPageRows;
+  return s.N() - kReviewPageRows * (last - 1);
+}
+
+int SlotOf(int page, int row) { return kReviewPageRows * (page - 1) + row; }
+
+// ---- rows --------------------------------------------------------------------
+
+std::string WholePounds(const std::string& weight) {
+  return DecimalText(std::floor(NumericValue(weight)));
+}
+
+// The stored date is yy/mm/dd; the table shows mm/dd/yy.  A date of another
+// length is shown as stored, so that it goes back unchanged.
+std::string ShownDate(const std::string& stored) {
+  return stored.size() == 8 ? ToShownDate(stored) : stored;
+}
+
+RowFields FillRow(const std::string& line, bool kiloMode) {
+  ItemFields f = SplitItemLine(line);
+  RowFields r;
+  r.date = ShownDate(f[0]);
+  if (kiloMode) {
+    r.weight = f[1];
+    r.kilos = PoundsToKilograms(f[1]);
+  } else {
+    r.weight = WholePounds(f[1]);
+  }
+  for (size_t i = 0; i < r.sums.size(); ++i) r.sums[i] = f[4 + i];
+  return r;
+}
+
+bool IsDayRecord(const std::string& line) { return line.find('\x01') != std::string::npos; }
+
+// Fills the row fields of the current page; the first line that is not a
+// day record (an empty line, or a slot past N) leaves it and every later
+// row of the page empty.
+void FillPage(ReviewState& s) {
+  for (RowFields& r : s.Rows) r = RowFields{};
+  for (int k = 1; k <= kReviewPageRows; ++k) {
+    int j = SlotOf(s.CurrentPage, k);
+    if (j > s.N()) break;
+    const std::string& line = s.RecordTable[static_cast<size_t>(j - 1)];
+    if (!IsDayRecord(line)) break;
+    s.Rows[static_cast<size_t>(k)] = FillRow(line, s.KiloMode);
+  }
+}
+
+std::string RightAligned(const std::string& v, int width) {
+  int pad = width - static_cast<int>(v.size());
+  return pad > 0 ? std::string(static_cast<size_t>(pad), ' ') + v : v;
+}
+
+std::string LeftAligned(const std::string& v, int width) {
+  int pad = width - static_cast<int>(v.size());
+  return pad > 0 ? v + std::string(static_cast<size_t>(pad), ' ') : v;
+}
+
+// One row: the date left-aligned, every other value right-aligned; a value
+// longer than its column pushes the rest of the row to the right.
+std::string RowText(const RowFields& r, bool kiloMode) {
+  const auto& widths = kiloMode ? kKiloWidths : kPoundWidths;
+  std::string text = LeftAligned(r.date, kDateWidth);
+  text += RightAligned(kiloMode ? r.kilos : r.weight, widths[0]);
+  for (size_t i = 0; i < r.sums.size(); ++i) text += RightAligned(r.sums[i], widths[i + 1]);
+  return text;
+}
+
+void DrawPage(ReviewState& s) {
+  Console& con = s.con;
+  ClearInside(con);
+  int attr = NewestWindow(con).attr;
+  int rows = RowsOnPage(s, s.CurrentPage);
+  for (int k = 1; k <= rows; ++k) {
+    // A pushed row stops at the frame instead of running over it.
+    std::string text = LeftText(RowText(s.Rows[static_cast<size_t>(k)], s.KiloMode),
+                                kInnerLastCol - kRowFirstCol + 1);
+    QPRINT(con, k + 1, kRowFirstCol, text, attr);
+  }
+}
+
+// ---- start and load ---------------------------------------------------------
+
+void ShowRefusal(Console& con) {
+  OpenWindow(con, 5, 20, 7, 40, PairAttr(con, 0, 3), 1, 1, 1);
+  WriteCentered(con, 2, "   This program is called by");
+  WriteCentered(con, 3, "VELTRAM Rev 3.0 and will not");
+  WriteCentered(con, 4, "function independently.     ");
+  WriteTitle(con, 5, "[ Press any key to exit ]");
+  con.plat.ShowCursor(false);
+  WaitForAnyKeyOrMouse(con);
+  CloseWindow(con);
+  con.plat.SetBorder(0);
+  SetTextColours(con, 7, 0);
+  ClearScreen(con);
+  con.plat.ShowCursor(false);
+  con.plat.Present();
+}
+
+// Line 1 of the user data file is empty: "no data" for the table.  The file
+// is deleted only when it holds nothing but empty lines; a file with any
+// further text (a record above all) stays on disk untouched.
+[[noreturn]] void ShowNoData(ReviewState& s, const std::vector<std::string>& lines) {
+  Console& con = s.con;
+  bool holdsText = std::any_of(lines.begin() + 1, lines.end(), [](const std::string& l) { return !l.empty(); });
+  if (!holdsText) RemoveFile(s.UserFile);
+  RemoveFile(kHandOverFile);
+  OpenWindow(con, 5, 20, 6, 40, PairAttr(con, 0, 3), 1, 1, 1);
+  WriteCentered(con, 2, "There is no data stored for");
+  WriteCentered(con, 3, "you in your " + s.UserName + ".VLT file.  ");
+  WriteTitle(con, 5, "[ Press any key to exit ]");
+  con.plat.ShowCursor(false);
+  WaitForAnyKeyOrMouse(con);
+  CloseWindow(con);
+  con.plat.Present();
+  con.plat.StartProgram(kMainProgram);
+}
+
+// Reads the user data file into the record table.  When the records fill
+// slot 400, the 99 oldest are left out; should still more than 400 remain,
+// the oldest are left out until the newest 400 fit.  The file on disk is
+// not changed until the save.
+void LoadUserFile(ReviewState& s) {
+  s.UserFile = s.UserName + ".VLT";
+  s.RevisionLine.clear();
+  s.RecordTable.clear();
+  if (FileExists(s.UserFile)) {
+    std::vector<std::string> lines = ReadLines(s.UserFile, std::numeric_limits<size_t>::max());
+    if (lines.empty() || lines[0].empty()) ShowNoData(s, lines);
+    s.RevisionLine = lines[0];
+    size_t records = lines.size() - 1;
+    size_t skip = 0;
+    if (records >= static_cast<size_t>(kReviewSlots)) {
+      skip = kReviewDropOldest;
+      if (records - skip > static_cast<size_t>(kReviewSlots)) skip = records - kReviewSlots;
+    }
+    s.RecordTable.assign(lines.begin() + 1 + static_cast<long>(skip), lines.end());
+  }
+  s.KiloMode = KilogramMode();
+  Console& con = s.con;
+  OpenWindow(con, kTableTop, kTableLeft, kTableRows, kTableCols, PairAttr(con, 0, 3), 2, 0, 0);
+  WriteTitle(con, 2, "[      DATE     WT   EXCAL   CALS   PRO   CRB   FAT   CHL    NA   POT  FIB  ]");
+  WriteTitle(con, 5, "[ <ENTER> = select line to EDIT;  <END> = latest data;  <ESC> = quit ]");
+}
+
+// ---- editing -----------------------------------------------------------------
+
+std::string PadLeading(const std::string& v, int width) { return RightAligned(v, width); }
+
+// Edits the current row field by field and puts the rebuilt record into
+// its slot.  The fields start from the row's own record line, so that a row
+// left empty on screen (below an empty line of the file) can never be
+// overwritten with blanks it did not show.
+void EditRow(ReviewState& s) {
+  int slot = SlotOf(s.CurrentPage, s.CurrentRow);
+  if (slot < 1 || slot > s.N()) return;  // no record here: nothing could be saved
+  Console& con = s.con;
+  std::string& line = s.RecordTable[static_cast<size_t>(slot - 1)];
+  ItemFields stored = SplitItemLine(line);
+  RowFields r = FillRow(line, s.KiloMode);
+
+  struct Field {
+    std::string* value;
+    EditSpot spot;
+  };
+  std::array<Field, 11> fields = {{{&r.date, kDateSpot},
+                                   {s.KiloMode ? &r.kilos : &r.weight, s.KiloMode ? kKiloSpot : kPoundSpot}}};
+  for (size_t i = 0; i < r.sums.size(); ++i) fields[i + 2] = {&r.sums[i], kSumSpots[i]};
+
+  SetTextPair(con, 7, 1);
+  int screenRow = s.CurrentRow + 1;
+  bool weightReached = false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const Field& f = fields[i];
+    std::string initial = PadLeading(*f.value, f.spot.width);
+    std::string text;
+    bool esc = EditText(con, screenRow, f.spot.col, f.spot.width, text, initial);
+    *f.value = text;
+    if (i == 1) weightReached = true;
+    if (esc) break;
+  }
+
+  // Pound mode writes back the whole pounds shown or typed; kilogram mode
+  // turns the kilograms back into pounds once the weight field was reached.
+  std::string weight = r.weight;
+  if (s.KiloMode) weight = weightReached ? KilogramsToPounds(r.kilos) : stored[1];
+  // The length is that of the date without the blanks the field added.
+  std::string date = CleanText(r.date, 2);
+  if (date.size() == 8) date = ToStoredDate(date);
+  line = CleanText(BuildDayRecord(date, weight, r.sums), 2);
+}
+
+// ---- the table ---------------------------------------------------------------
+
+void RunTable(ReviewState& s) {
+  Console& con = s.con;
+  int& page = s.CurrentPage;
+  int& row = s.CurrentRow;
+  for (;;) {
+    con.plat.ShowCursor(false);
+    FillPage(s);
+    DrawPage(s);
+    int attr = NewestWindow(con).attr;
+    int lastPage = PageCount(s);
+    int rows = RowsOnPage(s, page);
+    QATTR(con, row + 1, kBarCol, 1, kBarWidth, MakeAttr(0, 7));
+    KeyPair k = WaitForAnyKeyOrMouse(con);
+    QATTR(con, row + 1, kBarCol, 1, kBarWidth, attr);
+    if (k.key == keys::Esc) return;
+    if (k.key == keys::Enter) {
+      EditRow(s);
+      continue;
+    }
+    if (k.key != 0) continue;
+    switch (k.scan) {
+      case keys::Up:
+        if (row > 1) {
+          --row;
+        } else if (page > 1) {
+          --page;
+          row = kReviewPageRows;
+        }
+        break;
+      case keys::Down:
+        if (page == lastPage && row >= rows) break;
+        if (row < kReviewPageRows) {
+          ++row;
+        } else {
+          ++page;
+          row = 1;
+        }
+        break;
+      case keys::PgUp:
+        if (row != 1) {
+          row = 1;
+        } else if (page != 1) {
+          --page;
+          row = kReviewPageRows;
+        }
+        break;
+      case keys::PgDn:
+        if (row != rows) {
+          row = rows;
+        } else if (page != lastPage) {
+          ++page;
+          row = 1;
+        }
+        break;
+      case keys::Home:
+        page = 1;
+        row = 1;
+        break;
+      case keys::End:
+        page = lastPage;
+        row = RowsOnPage(s, lastPage);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Writes the user data file anew (when it had a revision line) and starts
+// v302.  The new file replaces the old one in one step, so a failure while
+// writing leaves the old file whole.
+[[noreturn]] void SaveAndExit(ReviewState& s) {
+  Console& con = s.con;
+  CloseWindow(con);
+  OpenWindow(con, 20, 30, 4, 40, PairAttr(con, 7, 1), 2, 2, 2);
+  WriteCentered(con, 1, "Please Wait......");
+  WriteCentered(con, 2, "       Saving Files       ");
+  if (!s.RevisionLine.empty()) {
+    std::vector<std::string> out;
+    out.reserve(s.RecordTable.size() + 1);
+    out.push_back(s.RevisionLine);
+    for (const std::string& line : s.RecordTable) {
+      // An empty slot, or a record whose date was erased or begins with "/".
+      if (line.empty()) continue;
+      if (line.size() >= 2 && (line[1] == '/' || line[1] == '\x03')) continue;
+      out.push_back(CleanText(line, 2));
+    }
+    ReplaceFileLines(s.UserFile, out);
+  }
+  SetTextColours(con, 7, 0);
+  CloseWindow(con);
+  con.plat.Present();
+  con.plat.StartProgram(kMainProgram);
+}
+
+// Returns only when dayreview refuses to run on its own.
+int RunDayreview(ReviewState& s) {
+  Console& con = s.con;
+  LoadDefaultTables(con);
+  HandOver h;
+  if (!ReadHandOver(h)) {
+    ShowRefusal(con);
+    return 0;
+  }
+  s.UserName = h.UserName;
+  s.BackdropNumber = h.display.BackdropNumber;
+  s.VideoMode = h.display.VideoMode;
+  if (IsMonochromeMode(s.VideoMode)) LoadMonoTables(con);
+  DetectMouse(con);
+  if (con.mouseActive) ReadMouseSpeedFile(con);
+  if (s.BackdropNumber >= 0 && s.BackdropNumber < 8 && !con.MonoColors)
+    SetTextColours(con, con.FgColor[0], con.BgColor[static_cast<size_t>(s.BackdropNumber)]);
+  else
+    SetTextPair(con, 7, 1);
+  LoadUserFile(s);
+  RunTable(s);
+  SaveAndExit(s);
+}
+
+}  // namespace
+
 int DayreviewMain(Platform& platform, const std::vector<std::string>&) {
-  if (!FileExists(kHandOverFile)) return 0;
-  platform.StartProgram("v302.exe");
+  ReviewState s(platform);
+  try {
+    return RunDayreview(s);
+  } catch (const std::exception& e) {
+    // Edits not saved are lost; the file on disk is as it was.
+    ErrorScreen(s.con, ErrorNumberOf(e), ErrorPositionOf(e));
+  }
+  platform.StartProgram(kMainProgram);
 }
 
 }  // namespace velt
