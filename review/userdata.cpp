@@ -1,22 +1,216 @@
 #include "userdata.h"
 
+#include <algorithm>
+#include <fstream>
+#include <unordered_set>
+
+#include "dates.h"
 #include "errors.h"
+#include "files.h"
+#include "handover.h"
+#include "input.h"
 #include "itemline.h"
+#include "text.h"
 
 namespace velt {
 
+namespace {
+
+constexpr char kRecordOpen = static_cast<char>(0x01);
+// Characters after the opening 01h byte that make a record's date.
+constexpr long kDateKeyLength = 8;
+// A date of mm/dd/yy form has its month first, a yy/mm/dd date its month
+// in the middle and its day last.
+constexpr double kMaxMonth = 12;
+constexpr double kMaxDay = 31;
+
+std::string StoredFileName(const std::string& userName, const char* extension) {
+  return UpperCase(CleanText(SafeUserName(userName) + extension, 2));
+}
+
+// The date of a record in the old mm/dd/yy form: its first two characters
+// read as a month, and the date cannot be a yy/mm/dd date (the middle part
+// is no month, or the last part no day).  A yy/mm/dd date of the years 00
+// to 12 (say 05/03/12) therefore stays as it is: read as mm/dd/yy it would
+// be turned again on every tidy pass.
+bool HoldsOldDateForm(const std::string& date) {
+  if (date.empty()) return false;
+  if (NumericValue(LeftText(date, 2)) > kMaxMonth) return false;
+  return NumericValue(MidText(date, 4, 2)) > kMaxMonth || NumericValue(MidText(date, 7, 2)) > kMaxDay;
+}
+
+// A record whose date is in the old form becomes 01h, the date in yy/mm/dd
+// form, and the rest of the old line from the end of its date on.
+std::string WithStoredDateForm(const std::string& line) {
+  if (!IsDayRecord(line)) return line;
+  std::string date = SplitItemLine(line)[field::Item];
+  if (!HoldsOldDateForm(date)) return line;
+  size_t open = line.find(kRecordOpen);
+  return std::string(1, kRecordOpen) + ToStoredDate(date) + line.substr(open + 1 + date.size());
+}
+
+// The 8 characters after a record's opening 01h byte: its date.
+std::string DateKey(const std::string& record) {
+  size_t open = record.find(kRecordOpen);
+  return MidText(record, static_cast<long>(open) + 2, kDateKeyLength);
+}
+
+// Whether the file's last byte ends a line (true for an empty file too).
+bool EndsWithLineEnd(const std::string& name) {
+  std::ifstream f(DiskName(name), std::ios::binary | std::ios::ate);
+  if (!f) return true;
+  std::streamoff size = f.tellg();
+  if (size <= 0) return true;
+  f.seekg(size - 1);
+  char last = 0;
+  f.get(last);
+  return last == '\n' || last == '\r';
+}
+
+// The digits of a whole-number text raised by one ("99" -> "100",
+// " 9" -> " 10", "" -> "1", "-99" -> "-100": the size grows, the sign stays).
+std::string RaiseWholePart(std::string whole) {
+  size_t i = whole.size();
+  while (i > 0 && whole[i - 1] == '9') {
+    whole[i - 1] = '0';
+    --i;
+  }
+  if (i > 0 && whole[i - 1] >= '0' && whole[i - 1] <= '8') {
+    ++whole[i - 1];
+    return whole;
+  }
+  whole.insert(i, 1, '1');
+  return whole;
+}
+
+}  // namespace
+
 std::string BuildDayRecord(const std::string& date, const std::string& weight, const DaySums& sums) {
   ItemFields f;
-  f[0] = date;
-  f[1] = weight;
-  for (size_t i = 0; i < sums.size(); ++i) f[4 + i] = sums[i];
+  f[field::Item] = date;
+  f[field::Descr1] = weight;
+  for (size_t i = 0; i < sums.size(); ++i) f[field::Units + i] = sums[i];
   return JoinItemLine(f);
 }
 
-void TidyUserFile(const std::string&) {}
-std::string RoundOneDecimal(const std::string& t) { return t; }
-std::string PoundsToKilograms(const std::string& p) { return p; }
-std::string KilogramsToPounds(const std::string& k) { return k; }
+std::string UserFileName(const std::string& userName) { return StoredFileName(userName, ".VLT"); }
+std::string BackupFileName(const std::string& userName) { return StoredFileName(userName, ".BAK"); }
+
+bool IsCurrentRevision(std::string_view revisionLine) { return LeftText(revisionLine, 4) == kRevision3; }
+
+bool IsDayRecord(std::string_view line) { return line.find(kRecordOpen) != std::string_view::npos; }
+
+DayRecord ReadDayRecord(std::string_view line) {
+  ItemFields f = SplitItemLine(line);
+  DayRecord r;
+  r.date = f[field::Item];
+  r.weight = f[field::Descr1];
+  for (size_t i = 0; i < r.sums.size(); ++i) r.sums[i] = f[field::Units + i];
+  return r;
+}
+
+double FieldValue(std::string_view field) { return NumericValue(field); }
+
+UserFile ReadUserFile(const std::string& userName) {
+  UserFile u;
+  std::string name = UserFileName(userName);
+  if (!FileExists(name)) return u;
+  std::vector<std::string> lines = ReadLines(name);
+  u.found = true;
+  if (lines.empty()) return u;
+  u.revisionLine = lines[0];
+  for (size_t i = 1; i < lines.size(); ++i)
+    if (!lines[i].empty()) u.records.push_back(lines[i]);
+  return u;
+}
+
+void AppendDayRecords(const std::string& userName, const std::vector<std::string>& records) {
+  if (records.empty()) return;
+  std::string name = UserFileName(userName);
+  if (!FileExists(name)) {
+    std::vector<std::string> lines{kRevision3};
+    lines.insert(lines.end(), records.begin(), records.end());
+    ReplaceFileLines(name, lines);
+    return;
+  }
+  if (EndsWithLineEnd(name)) {
+    AppendLines(name, records);
+    return;
+  }
+  std::vector<std::string> lines{""};  // closes the torn last line
+  lines.insert(lines.end(), records.begin(), records.end());
+  AppendLines(name, lines);
+}
+
+void WriteUserFile(const std::string& userName, const std::string& revisionLine,
+                   const std::vector<std::string>& records) {
+  std::vector<std::string> lines{revisionLine};
+  for (const std::string& r : records)
+    if (!r.empty()) lines.push_back(r);
+  ReplaceFileLines(UserFileName(userName), lines);
+}
+
+void TidyUserFile(const std::string& userName) {
+  UserFile u = ReadUserFile(userName);
+  if (!u.found) return;
+  // Only a file of the current revision holds day records; an older one
+  // waits, in its own order, for the translation at the next start.
+  if (!IsCurrentRevision(u.revisionLine)) return;
+
+  std::vector<std::string> records;
+  records.reserve(u.records.size());
+  for (const std::string& line : u.records) records.push_back(WithStoredDateForm(line));
+
+  // Bounded: on reaching the limit the oldest records (the first in the
+  // file) go, once per pass; every record after them is kept.
+  if (records.size() >= static_cast<size_t>(kTidyMaxRecords))
+    records.erase(records.begin(), records.begin() + kTidyDropOldest);
+
+  if (records.size() > 1) {
+    // One record per date: the later record for a date wins.
+    std::vector<std::string> kept;
+    std::unordered_set<std::string> seen;
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+      if (IsDayRecord(*it) && !seen.insert(DateKey(*it)).second) continue;
+      kept.push_back(*it);
+    }
+    std::reverse(kept.begin(), kept.end());
+    std::sort(kept.begin(), kept.end());
+    records = std::move(kept);
+  }
+  WriteUserFile(userName, u.revisionLine, records);
+}
+
+std::string RoundOneDecimal(const std::string& numberText) {
+  size_t point = numberText.find('.');
+  if (point == std::string::npos) return numberText;
+  // A number in exponent form is no weight; it is passed on as it is.
+  if (numberText.find_first_of("EeDd") != std::string::npos) return TrimLeading(numberText);
+  std::string whole = numberText.substr(0, point);
+  std::string digits;
+  for (size_t i = point + 1; i < numberText.size() && numberText[i] >= '0' && numberText[i] <= '9'; ++i)
+    digits += numberText[i];
+  if (digits.empty()) return TrimLeading(numberText);
+  char first = digits[0];
+  if (digits.size() >= 2 && digits[1] >= '5') {
+    if (first == '9') {
+      first = '0';
+      whole = RaiseWholePart(whole);
+    } else {
+      ++first;
+    }
+  }
+  return TrimLeading(whole + "." + first);
+}
+
+std::string PoundsToKilograms(const std::string& pounds) {
+  return RoundOneDecimal(DecimalText(NumericValue(pounds) / kPoundsPerKilogram));
+}
+
+std::string KilogramsToPounds(const std::string& kilograms) {
+  return RoundOneDecimal(DecimalText(NumericValue(kilograms) * kPoundsPerKilogram));
+}
+
 bool KilogramMode() { return FileExists(kKilogramFlagFile); }
 
 }  // namespace velt

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace velt {
 
@@ -13,12 +15,22 @@ inline constexpr const char* kRevision3 = "V3.0";
 inline constexpr const char* kKilogramFlagFile = "kgx.dat";
 inline constexpr int kTidyMaxRecords = 300;
 inline constexpr int kTidyDropOldest = 50;
+// Weights are stored in pounds; kilograms are pounds divided by this.
+inline constexpr double kPoundsPerKilogram = 2.2;
 
 // The nine sums of a day record in file order: exercise calories, food
 // calories, protein, carbohydrate, fat, cholesterol, sodium, potassium,
 // fibre.
 using DaySums = std::array<std::string, 9>;
 
+// Index of each sum within DaySums.
+namespace daysum {
+inline constexpr int ExerciseCals = 0, FoodCals = 1, Protein = 2, Carbohydrate = 3, Fat = 4,
+                     Cholesterol = 5, Sodium = 6, Potassium = 7, Fibre = 8;
+}
+
+// The record line: the item line of date, weight, two empty fields and the
+// nine sums.  Values are written as given (writers clean them first).
 std::string BuildDayRecord(const std::string& date, const std::string& weight, const DaySums& sums);
 void TidyUserFile(const std::string& userName);
 std::string RoundOneDecimal(const std::string& numberText);
@@ -26,5 +38,51 @@ std::string PoundsToKilograms(const std::string& pounds);
 std::string KilogramsToPounds(const std::string& kilograms);
 // True while FileExists finds "kgx.dat".
 bool KilogramMode();
+
+// ---- reading ------------------------------------------------------------
+
+// "<name>.VLT" and "<name>.BAK" for a user name stem, in the form the
+// suite's file test gives a name: blanks and tabs removed, upper case, and
+// "/" never part of it.
+std::string UserFileName(const std::string& userName);
+std::string BackupFileName(const std::string& userName);
+// True when the first four characters of a revision line are "V3.0".
+bool IsCurrentRevision(std::string_view revisionLine);
+// True for a line holding the 01h byte that opens a day record.
+bool IsDayRecord(std::string_view line);
+
+// One day record split into its fields (SplitItemLine); fields 3 and 4 are
+// reserved and not kept.
+struct DayRecord {
+  std::string date;    // yy/mm/dd
+  std::string weight;  // pounds
+  DaySums sums;
+};
+DayRecord ReadDayRecord(std::string_view line);
+// The value of a field: the number at its start, 0 when there is none
+// (an empty field reads 0).
+double FieldValue(std::string_view field);
+
+// The user data file as read: found is false when FileExists does not find
+// it (an empty file counts as missing and is deleted).  records holds every
+// non-empty line after the revision line, in file order.
+struct UserFile {
+  bool found = false;
+  std::string revisionLine;
+  std::vector<std::string> records;
+};
+UserFile ReadUserFile(const std::string& userName);
+
+// ---- writing ------------------------------------------------------------
+
+// Appends day records at the end of the file, each ended by CR LF.  When
+// the file is missing it is created with the revision line "V3.0" first.
+// A last line left without its line end is closed first, so a record is
+// never glued onto it.
+void AppendDayRecords(const std::string& userName, const std::vector<std::string>& records);
+// Rewrites the whole file in one step: the revision line, then the records
+// (empty ones are left out).
+void WriteUserFile(const std::string& userName, const std::string& revisionLine,
+                   const std::vector<std::string>& records);
 
 }  // namespace velt

@@ -1,1 +1,225 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "files.h"
+#include "itemline.h"
+#include "scenario.h"
+#include "text.h"
+#include "userdata.h"
+
+namespace velt {
+namespace {
+
+using testing::Scenario;
+
+// A day record as the calorie counter writes it: date, weight, food calories.
+std::string Record(const std::string& date, const std::string& weight = "150", const std::string& cals = "1800") {
+  DaySums sums;
+  sums[daysum::ExerciseCals] = "-200";
+  sums[daysum::FoodCals] = cals;
+  return BuildDayRecord(date, weight, sums);
+}
+
+// Sorted yy/mm/dd dates of n consecutive days from 1 January 1990.
+std::vector<std::string> Dates(int n) {
+  std::vector<std::string> dates;
+  for (int i = 0; i < n; ++i) {
+    int y = 90 + i / 336, m = 1 + (i / 28) % 12, d = 1 + i % 28;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", y, m, d);
+    dates.push_back(buf);
+  }
+  return dates;
+}
+
+TEST(UserDataTest, RecordLayout) {
+  DaySums sums = {"-250", "1800", "70", "220", "60", "300", "2400", "3100", "25"};
+  std::string r = BuildDayRecord("93/12/21", "149.6", sums);
+  EXPECT_EQ(r, "\x01" "93/12/21" "\x03" "149.6" "\x04" "\x14" "\xFE" "-250" "\x7F" "1800" "\x80" "70"
+               "\x81" "220" "\x9C" "60" "\x9D" "300" "\xE0" "2400" "\xE1" "3100" "\xE2" "25" "\x02");
+  DayRecord back = ReadDayRecord(r);
+  EXPECT_EQ(back.date, "93/12/21");
+  EXPECT_EQ(back.weight, "149.6");
+  EXPECT_EQ(back.sums, sums);
+  EXPECT_TRUE(IsDayRecord(r));
+  EXPECT_FALSE(IsDayRecord("V3.0"));
+}
+
+TEST(UserDataTest, EmptyFieldsReadZero) {
+  DaySums sums;
+  sums[daysum::FoodCals] = "1800";
+  DayRecord r = ReadDayRecord(BuildDayRecord("93/12/21", "150", sums));
+  EXPECT_EQ(r.sums[daysum::ExerciseCals], "");
+  EXPECT_EQ(FieldValue(r.sums[daysum::ExerciseCals]), 0);
+  EXPECT_EQ(FieldValue(r.sums[daysum::FoodCals]), 1800);
+  EXPECT_EQ(FieldValue("12abc"), 12);
+  EXPECT_EQ(FieldValue("abc"), 0);
+  // A line without the 01h byte is no record: every field is empty.
+  EXPECT_EQ(ReadDayRecord("some text").date, "");
+}
+
+TEST(UserDataTest, RoundOneDecimal) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {" 68.18181818181818", "68.2"}, {" 67.99999999999999", "68.0"}, {" 99.95454545454545", "100.0"},
+      {" 68.96", "69.0"},             {" 99.96", "100.0"},            {" 68.94", "68.9"},
+      {" 68.5", "68.5"},              {" 68.45", "68.5"},             {" .96", "1.0"},
+      {" .04", ".0"},                 {"-5.55", "-5.6"},              {"-99.96", "-100.0"},
+      {" 100", " 100"},               {"100", "100"},                 {" 68.", "68."},
+      {" 1.5E+20", "1.5E+20"},  // an exponent form is passed on, not cut to 1.5
+  };
+  for (const Case& c : cases) EXPECT_EQ(RoundOneDecimal(c.in), c.out) << '"' << c.in << '"';
+}
+
+TEST(UserDataTest, PoundsAndKilograms) {
+  struct Case {
+    const char* pounds;
+    const char* kilograms;
+  } toKg[] = {{"219.9", "100.0"}, {"149.6", "68.0"}, {"150", "68.2"}, {"220", "100.0"}, {"", "0"}};
+  for (const Case& c : toKg) EXPECT_EQ(PoundsToKilograms(c.pounds), c.kilograms) << c.pounds;
+  struct Back {
+    const char* kilograms;
+    const char* pounds;
+  } toLb[] = {{"68.0", "149.6"}, {"68", "149.6"}, {"100", "220"}, {"68.2", "150.0"}, {"45.5", "100.1"}};
+  for (const Back& c : toLb) EXPECT_EQ(KilogramsToPounds(c.kilograms), c.pounds) << c.kilograms;
+}
+
+TEST(UserDataTest, KilogramModeFollowsTheFlagFile) {
+  Scenario s;
+  EXPECT_FALSE(KilogramMode());
+  s.WriteFile("kgx.dat", {"x"});
+  EXPECT_TRUE(KilogramMode());
+  s.WriteRaw("kgx.dat", "");  // an empty flag file counts as missing and goes
+  EXPECT_FALSE(KilogramMode());
+  EXPECT_FALSE(s.Exists("kgx.dat"));
+}
+
+TEST(UserDataTest, ReadUserFileSkipsEmptyLines) {
+  Scenario s;
+  EXPECT_FALSE(ReadUserFile("ANNA").found);
+  s.WriteFile("ANNA.VLT", {"V3.0", Record("93/12/21"), "", Record("93/12/22")});
+  UserFile u = ReadUserFile("anna");
+  EXPECT_TRUE(u.found);
+  EXPECT_EQ(u.revisionLine, "V3.0");
+  EXPECT_EQ(u.records, (std::vector<std::string>{Record("93/12/21"), Record("93/12/22")}));
+}
+
+TEST(UserDataTest, AppendCreatesTheFileWithItsRevisionLine) {
+  Scenario s;
+  AppendDayRecords("ANNA", {Record("93/12/21")});
+  EXPECT_EQ(s.ReadRaw("ANNA.VLT"), "V3.0\r\n" + Record("93/12/21") + "\r\n");
+  AppendDayRecords("ANNA", {Record("93/12/22"), Record("93/12/23")});
+  EXPECT_EQ(s.Lines("ANNA.VLT"),
+            (std::vector<std::string>{"V3.0", Record("93/12/21"), Record("93/12/22"), Record("93/12/23")}));
+  AppendDayRecords("ANNA", {});
+  EXPECT_EQ(s.Lines("ANNA.VLT").size(), 4u);
+}
+
+TEST(UserDataTest, AppendAfterATornLastLineStartsANewLine) {
+  Scenario s;
+  s.WriteRaw("ANNA.VLT", "V3.0\r\n" + Record("93/12/21"));  // no line end after the record
+  AppendDayRecords("ANNA", {Record("93/12/22")});
+  EXPECT_EQ(s.ReadRaw("ANNA.VLT"), "V3.0\r\n" + Record("93/12/21") + "\r\n" + Record("93/12/22") + "\r\n");
+}
+
+TEST(UserDataTest, TidyOfARevisionLineOnly) {
+  Scenario s;
+  s.WriteRaw("ANNA.VLT", "V3.0");
+  TidyUserFile("ANNA");
+  EXPECT_EQ(s.ReadRaw("ANNA.VLT"), "V3.0\r\n");
+}
+
+TEST(UserDataTest, TidyOfAMissingFileDoesNothing) {
+  Scenario s;
+  TidyUserFile("ANNA");
+  EXPECT_FALSE(s.Exists("ANNA.VLT"));
+}
+
+TEST(UserDataTest, TidyKeepsTheLaterRecordOfADateAndSorts) {
+  Scenario s;
+  s.WriteFile("ANNA.VLT", {"V3.0,x,y,150", Record("88/01/15", "160", "2000"), Record("88/01/14"), "",
+                           Record("88/01/16"), Record("88/01/15", "158", "1500")});
+  TidyUserFile("ANNA");
+  EXPECT_EQ(s.Lines("ANNA.VLT"), (std::vector<std::string>{"V3.0,x,y,150", Record("88/01/14"),
+                                                           Record("88/01/15", "158", "1500"), Record("88/01/16")}));
+}
+
+TEST(UserDataTest, TidyTurnsOldDateFormsIntoStoredOnes) {
+  Scenario s;
+  s.WriteFile("ANNA.VLT", {"V3.0", Record("01/15/88"), Record("88/01/16"), Record("12/31/93", "151"),
+                           Record("93/12/31", "149")});
+  TidyUserFile("ANNA");
+  // 12/31/93 became 93/12/31 and gave way to the later record of that day.
+  EXPECT_EQ(s.Lines("ANNA.VLT"), (std::vector<std::string>{"V3.0", Record("88/01/15"), Record("88/01/16"),
+                                                           Record("93/12/31", "149")}));
+}
+
+TEST(UserDataTest, TidyLeavesStoredDatesOfTheYears00To12Alone) {
+  // 05/03/12 is 12 March 2005; taking it for mm/dd/yy would turn it over
+  // again on every pass.
+  Scenario s;
+  std::vector<std::string> lines = {"V3.0", Record("05/03/12"), Record("10/12/31"), Record("12/05/03")};
+  s.WriteFile("ANNA.VLT", lines);
+  TidyUserFile("ANNA");
+  TidyUserFile("ANNA");
+  EXPECT_EQ(s.Lines("ANNA.VLT"), lines);
+}
+
+TEST(UserDataTest, TidyDropsTheFiftyOldestOnReaching300) {
+  struct Case {
+    int records;
+    int kept;
+  } cases[] = {{299, 299}, {300, 250}, {320, 270}, {420, 370}};
+  for (const Case& c : cases) {
+    Scenario s;
+    std::vector<std::string> dates = Dates(c.records);
+    std::vector<std::string> lines = {"V3.0"};
+    for (const auto& d : dates) lines.push_back(Record(d));
+    // An empty line is neither counted nor kept.
+    lines.insert(lines.begin() + 10, "");
+    s.WriteFile("ANNA.VLT", lines);
+    TidyUserFile("ANNA");
+    std::vector<std::string> expected = {"V3.0"};
+    for (size_t i = dates.size() - static_cast<size_t>(c.kept); i < dates.size(); ++i)
+      expected.push_back(Record(dates[i]));
+    EXPECT_EQ(s.Lines("ANNA.VLT"), expected) << c.records << " records";
+  }
+}
+
+TEST(UserDataTest, TidyLeavesAnOldRevisionFileAsItIs) {
+  Scenario s;
+  std::string old = "\"Anna\",\"Smith\",150,\"12/01/93\",\"\",\"\",\"\",\"\",3\r\n12/22/93,149\r\n12/21/93,150\r\n";
+  s.WriteRaw("ANNA.VLT", old);
+  TidyUserFile("ANNA");
+  EXPECT_EQ(s.ReadRaw("ANNA.VLT"), old);
+}
+
+TEST(UserDataTest, TidyKeepsLinesThatAreNoRecords) {
+  Scenario s;
+  s.WriteFile("ANNA.VLT", {"V3.0", Record("93/12/22"), "stray text", "stray text", Record("93/12/21")});
+  TidyUserFile("ANNA");
+  EXPECT_EQ(s.Lines("ANNA.VLT"),
+            (std::vector<std::string>{"V3.0", Record("93/12/21"), Record("93/12/22"), "stray text", "stray text"}));
+}
+
+TEST(UserDataTest, AFailedTidyLeavesTheOldFile) {
+  // The fault hits the write of the new file, then the step that replaces
+  // the old one: either way the old file is there, whole.
+  for (long fault : {0L, 1L}) {
+    Scenario s;
+    std::string old = "V3.0\r\n" + Record("93/12/22") + "\r\n" + Record("93/12/21") + "\r\n";
+    s.WriteRaw("ANNA.VLT", old);
+    InjectFileFault(fault);
+    EXPECT_THROW(TidyUserFile("ANNA"), VeltError);
+    InjectFileFault(-1);
+    EXPECT_EQ(s.ReadRaw("ANNA.VLT"), old) << fault;
+  }
+}
+
+}  // namespace
+}  // namespace velt
