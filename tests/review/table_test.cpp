@@ -235,6 +235,24 @@ TEST(DayreviewTable, BarMoves) {
   }
 }
 
+// With a mouse: a push down moves the bar, the left button opens the line
+// (and accepts its fields), the right button leaves the table.
+TEST(DayreviewTable, Mouse) {
+  Scenario s;
+  s.machine.mousePresent = true;
+  HandOverTo(s);
+  s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/21", "150"), Rec("93/12/22", "148.5")});
+  s.Mouse(0, 13, 40);
+  s.Then([&] { EXPECT_EQ(BarRow(s), 2) << s.Dump(); });
+  // Each click is followed by its release, which the key reader takes up.
+  for (int i = 0; i < 12; ++i) s.Mouse(1).Mouse(0);
+  s.Then([&] { EXPECT_FALSE(s.machine.cursorVisible) << s.Dump(); });
+  s.Mouse(2).Mouse(0);
+  RunReview(s);
+  EXPECT_EQ(s.machine.started, std::vector<std::string>{"v302.exe"});
+  EXPECT_EQ(s.Lines("ANNA.VLT"), (std::vector<std::string>{"V3.0", Rec("93/12/21", "150"), Rec("93/12/22", "148")}));
+}
+
 TEST(DayreviewTable, LastPageShowsOnlyItsRowsAndLettersDoNotMove) {
   Scenario s;
   HandOverTo(s);
