@@ -37,6 +37,19 @@ std::string JoinItemLine(const ItemFields& fields) {
   return s;
 }
 
+ListEntry SplitListEntry(std::string_view entry) {
+  size_t comma = entry.rfind(',');
+  if (comma == std::string_view::npos) return {std::string(entry), {}};
+  return {std::string(entry.substr(0, comma)), std::string(entry.substr(comma + 1))};
+}
+
+std::string JoinListEntry(std::string_view itemLine, std::string_view factor) {
+  std::string s(itemLine);
+  s += ',';
+  s += factor;
+  return s;
+}
+
 std::string ShowCommas(std::string_view text) {
   std::string s(text);
   for (char& c : s)

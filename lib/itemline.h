@@ -33,6 +33,17 @@ inline constexpr int Item = 0, Descr1 = 1, Descr2 = 2, Qua = 3, Units = 4, Cals 
 ItemFields SplitItemLine(std::string_view line);
 std::string JoinItemLine(const ItemFields& fields);
 
+// A list entry of a day's list: an item line, one comma, the scale factor
+// text.  The item line holds no comma (commas are stored as the comma
+// code), so the entry is split at its last comma; an entry without a comma
+// is all item line with an empty factor.
+struct ListEntry {
+  std::string itemLine;
+  std::string factor;
+};
+ListEntry SplitListEntry(std::string_view entry);
+std::string JoinListEntry(std::string_view itemLine, std::string_view factor);
+
 // Stored text shown on screen or paper: the comma code becomes ",".
 std::string ShowCommas(std::string_view text);
 // Text to be stored: "," becomes the comma code.

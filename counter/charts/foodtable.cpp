@@ -1,6 +1,11 @@
 #include "foodtable.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include "files.h"
+#include "text.h"
 
 namespace velt {
 
@@ -8,6 +13,76 @@ std::vector<std::string> ReadChart(const std::string& fileName) {
   std::vector<std::string> lines = ReadLines(fileName, kMaxChartItems + 1);
   if (!lines.empty()) lines.erase(lines.begin());
   return lines;
+}
+
+double ComputedValue(double value) {
+  if (!std::isfinite(value)) return 0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15g", value);
+  return std::strtod(buf, nullptr);
+}
+
+double WholeDown(double value) { return std::floor(ComputedValue(value)); }
+
+// The cut of a number text that is wider than its column:
+//  - a value below 1 keeps its first w characters (.0123 -> .01 at width 3);
+//  - a value of 10^w or more (10000 at width 4, 1000 at width 3) becomes
+//    its whole part, which is still too wide, and raises the warning;
+//  - any other value keeps its first w characters, blanks removed
+//    (123.45 -> "123." at width 4, 2.25 -> 2.2 at width 3).
+// A warning raised before the call stays raised on every path: a later
+// small value must not hide an earlier value that did not fit.
+std::string FitNumber(std::string v, int w, ValueWarning& warning) {
+  if (w < 1 || static_cast<int>(v.size()) <= w) return v;
+  bool wasRaised = warning.raised;
+  warning.raised = false;
+  double value = NumericValue(v);
+  if (value < 1) {
+    v = LeftText(v, w);
+  } else if (value >= std::pow(10.0, w)) {
+    v = DecimalText(std::floor(value));
+    warning.raised = true;
+  } else {
+    v = LeftText(v, w);
+    std::string noBlanks;
+    for (char c : v)
+      if (c != ' ') noBlanks += c;
+    v = noBlanks;
+  }
+  if (wasRaised) warning.raised = true;
+  return v;
+}
+
+std::string ScaleItemLine(std::string_view line, std::string_view factor, ValueWarning& warning) {
+  double f = NumericValue(factor);
+  ItemFields fields = SplitItemLine(line);
+  auto scaled = [&](int k) { return ComputedValue(f * NumericValue(fields[k])); };
+  auto roundedDown = [&](int k) { return WholeDown(f * NumericValue(fields[k])); };
+
+  double qua = scaled(field::Qua), pro = scaled(field::Pro), crb = scaled(field::Crb),
+         fat = scaled(field::Fat), chl = scaled(field::Chl), fib = scaled(field::Fib);
+  double cals = roundedDown(field::Cals), sod = roundedDown(field::Sod), pot = roundedDown(field::Pot);
+  if (fields[field::Item] == "Exercise" && cals > 0) cals = -cals;
+
+  auto fit = [&](int k, double value, int width) {
+    std::string text = DecimalText(value);
+    if (static_cast<int>(text.size()) > width) text = FitNumber(text, width, warning);
+    fields[k] = text;
+  };
+  fit(field::Qua, qua, kQuaWidth);
+  fit(field::Pro, pro, kNutrientWidth);
+  fit(field::Crb, crb, kNutrientWidth);
+  fit(field::Fat, fat, kNutrientWidth);
+  fit(field::Chl, chl, kNutrientWidth);
+  fit(field::Fib, fib, kFibWidth);
+  auto whole = [&](int k, double value) {
+    fields[k] = DecimalText(value);
+    if (static_cast<int>(fields[k].size()) > kWholeColumnWidth) warning.raised = true;
+  };
+  whole(field::Cals, cals);
+  whole(field::Sod, sod);
+  whole(field::Pot, pot);
+  return JoinItemLine(fields);
 }
 
 }  // namespace velt

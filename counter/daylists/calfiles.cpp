@@ -1,0 +1,248 @@
+#include "calfiles.h"
+
+#include <algorithm>
+#include <new>
+
+#include "dates.h"
+#include "display.h"
+#include "errors.h"
+#include "files.h"
+#include "handover.h"
+#include "input.h"
+#include "itemline.h"
+#include "memorywindows.h"
+#include "text.h"
+
+namespace velt {
+
+namespace {
+
+constexpr size_t kDateLength = 8;  // yy/mm/dd
+
+// Any line of the calorie list file that is not a list entry opens a day
+// block.
+bool OpensBlock(std::string_view line) { return !IsListEntry(line); }
+
+size_t BytesOf(const std::vector<std::string>& lines) {
+  size_t n = 0;
+  for (const auto& l : lines) n += l.size() + 2;
+  return n;
+}
+
+// The whole calorie list file, or bad_alloc when it is bigger than the
+// step may hold.
+std::vector<std::string> ReadCalorieFile(const CounterState& st, const std::string& cal) {
+  long size = FileSize(cal);
+  if (size > 0 && static_cast<size_t>(size) > st.calorieMemoryBytes) throw std::bad_alloc();
+  return ReadLines(cal);
+}
+
+// The line limit: while the file holds kLineLimit lines or more, its first
+// day block (every line before its second day header) is dropped.  A first
+// block that alone reaches the limit, or is the only block left, keeps its
+// header and loses its oldest entries (those just after the header), as
+// many as the file must lose to hold kLineLimit - 1 lines; entries before
+// the first header, which belong to no day, go first.  Returns true when
+// lines were dropped.
+bool EnforceLineLimit(std::vector<std::string>& lines) {
+  const size_t limit = kLineLimit;
+  bool changed = false;
+  while (lines.size() >= limit) {
+    changed = true;
+    size_t first = lines.size(), second = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (!OpensBlock(lines[i])) continue;
+      if (first == lines.size()) {
+        first = i;
+      } else {
+        second = i;
+        break;
+      }
+    }
+    if (first == lines.size()) {  // no day header at all: keep the newest lines
+      lines.erase(lines.begin(), lines.end() - static_cast<long>(limit - 1));
+      break;
+    }
+    if (first > 0) {
+      lines.erase(lines.begin(), lines.begin() + static_cast<long>(first));
+      continue;
+    }
+    size_t blockLines = second;  // header and entries of the first block
+    if (second < lines.size() && blockLines < limit) {
+      lines.erase(lines.begin(), lines.begin() + static_cast<long>(second));
+      continue;
+    }
+    size_t drop = std::min(lines.size() - (limit - 1), blockLines - 1);
+    lines.erase(lines.begin() + 1, lines.begin() + 1 + static_cast<long>(drop));
+  }
+  return changed;
+}
+
+void ShowMemoryFigures(CounterState& st) {
+  if (st.ShowMemory) ShowFreeMemoryBox(st.con);
+}
+
+void ClearTables(CounterState& st) {
+  st.DateTable.clear();
+  st.DateLineTable.clear();
+  st.LineTable.clear();
+}
+
+}  // namespace
+
+std::string CalorieFileName(const CounterState& st) { return SafeUserName(st.UserName) + ".CAL"; }
+std::string WorkingFileName(const CounterState& st) { return SafeUserName(st.UserName) + ".T01"; }
+std::string SetAsideFileName(const CounterState& st) { return SafeUserName(st.UserName) + ".CAK"; }
+
+bool IsDayHeader(std::string_view line) { return line.size() >= 3 && line[2] == '/'; }
+bool IsListEntry(std::string_view line) {
+  return !line.empty() && static_cast<unsigned char>(line[0]) == kFieldMarkers[0];
+}
+
+bool RecallDay(CounterState& st) { return RecallDay(st, st.CounterDate, DateForm::Shown); }
+
+bool RecallDay(CounterState& st, std::string_view date, DateForm form) {
+  std::string d = form == DateForm::Shown ? ToStoredDate(date) : std::string(date);
+  std::string cal = CalorieFileName(st);
+  std::string working = WorkingFileName(st);
+  std::vector<std::string> block;
+  if (!d.empty() && FileExists(cal)) {
+    std::vector<std::string> lines = ReadLines(cal);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      if (LeftText(line, kDateLength) != d) continue;
+      if (line.size() > kDateLength && IsDayHeader(line)) st.CounterWeight = CleanText(MidText(line, 10), 8);
+      block.push_back(line);
+      for (size_t j = i + 1; j < lines.size() && IsListEntry(lines[j]); ++j) block.push_back(lines[j]);
+      break;
+    }
+  }
+  if (block.empty()) {
+    RemoveFile(working);
+    return false;
+  }
+  ReplaceFileLines(working, block);
+  return true;
+}
+
+void SaveWorkingList(CounterState& st) {
+  std::string working = WorkingFileName(st);
+  if (FileExists(working)) {
+    std::vector<std::string> list = ReadLines(working);
+    // "temp" is a copy of the working list as it stood; the list itself
+    // stays in the working list file until the calorie list file holds it.
+    ReplaceFileLines(kSaveCopyFile, list);
+    if (list.empty()) list.emplace_back();
+    list[0] = LeftText(list[0], kDateLength) + "," + st.CounterWeight;
+    ReplaceFileLines(working, list);
+    std::string cal = CalorieFileName(st);
+    if (FileExists(cal)) {
+      std::vector<std::string> lines = ReadLines(cal);
+      lines.insert(lines.end(), list.begin(), list.end());
+      ReplaceFileLines(cal, lines);
+      RemoveFile(working);
+    } else {
+      RenameFile(working, cal);
+    }
+  }
+  RebuildDateLists(st);
+  SortCalorieFile(st);
+}
+
+int RebuildDateLists(CounterState& st) {
+  ClearTables(st);
+  std::string cal = CalorieFileName(st);
+  if (FileExists(cal)) {
+    try {
+      std::vector<std::string> lines = ReadCalorieFile(st, cal);
+      if (EnforceLineLimit(lines)) ReplaceFileLines(cal, lines);
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (!OpensBlock(lines[i])) continue;
+        st.DateTable.push_back(LeftText(lines[i], kDateLength));
+        st.DateLineTable.push_back(static_cast<int>(i) + 1);
+      }
+      st.LineTable = std::move(lines);
+
+      std::vector<std::string> dateCounts;
+      for (size_t k = 0; k < st.DateTable.size(); ++k) {
+        size_t header = static_cast<size_t>(st.DateLineTable[k]);  // 1-based
+        size_t next = k + 1 < st.DateTable.size() ? static_cast<size_t>(st.DateLineTable[k + 1])
+                                                  : st.LineTable.size() + 1;
+        dateCounts.push_back(st.DateTable[k] + "," + DecimalText(static_cast<double>(next - header - 1)));
+      }
+      ReplaceFileLines(kDateListFile, st.DateTable);
+      ReplaceFileLines(kDateCountFile, dateCounts);
+    } catch (const std::bad_alloc&) {
+      ClearTables(st);
+      ShowRebuildMemoryWindow(st.con);
+    }
+  }
+  ShowMemoryFigures(st);
+  return static_cast<int>(st.DateTable.size());
+}
+
+void SortCalorieFile(CounterState& st) {
+  const size_t n = st.DateTable.size();
+  if (n > 0) {
+    try {
+      // The sort holds the file twice: as read and as rewritten.
+      if (2 * BytesOf(st.LineTable) > st.calorieMemoryBytes) throw std::bad_alloc();
+      struct Block {
+        std::string date;
+        size_t begin, end;  // 0-based line range in the line table
+      };
+      std::vector<Block> blocks;
+      size_t firstKept = n > static_cast<size_t>(kMaxDaysKept) ? n - kMaxDaysKept : 0;
+      for (size_t k = firstKept; k < n; ++k) {
+        bool laterOfSameDate = false;
+        for (size_t j = k + 1; j < n; ++j)
+          if (st.DateTable[j] == st.DateTable[k]) laterOfSameDate = true;
+        if (laterOfSameDate) continue;
+        size_t begin = static_cast<size_t>(st.DateLineTable[k]) - 1;
+        size_t end = k + 1 < n ? static_cast<size_t>(st.DateLineTable[k + 1]) - 1 : st.LineTable.size();
+        blocks.push_back({st.DateTable[k], std::min(begin, st.LineTable.size()),
+                          std::min(end, st.LineTable.size())});
+      }
+      std::stable_sort(blocks.begin(), blocks.end(),
+                       [](const Block& a, const Block& b) { return a.date < b.date; });
+      std::vector<std::string> sorted;
+      sorted.reserve(st.LineTable.size());
+      for (const Block& b : blocks)
+        sorted.insert(sorted.end(), st.LineTable.begin() + static_cast<long>(b.begin),
+                      st.LineTable.begin() + static_cast<long>(b.end));
+      if (sorted != st.LineTable) ReplaceFileLines(CalorieFileName(st), sorted);
+    } catch (const std::bad_alloc&) {
+      ShowSortMemoryWindow(st.con);
+    }
+  }
+  ShowMemoryFigures(st);
+}
+
+void EraseDayEntries(CounterState& st, std::string d) {
+  d = CleanText(d, 8);
+  std::string cal = CalorieFileName(st);
+  if (FileExists(cal)) {
+    std::vector<std::string> lines = ReadLines(cal);
+    std::vector<std::string> kept;
+    kept.reserve(lines.size());
+    bool erasing = false;
+    for (const std::string& raw : lines) {
+      std::string line = CleanText(raw, 8);
+      if (IsDayHeader(line)) {
+        erasing = LeftText(line, kDateLength) == d;
+        kept.push_back(std::move(line));
+      } else if (!erasing) {
+        kept.push_back(std::move(line));
+      }
+    }
+    ReplaceFileLines(cal, kept);
+  }
+  RemoveFile(kEraseScratchFile);
+  std::string working = WorkingFileName(st);
+  if (FileExists(working)) {
+    std::vector<std::string> first = ReadLines(working, 1);
+    if (!first.empty() && LeftText(first[0], kDateLength) == d) RemoveFile(working);
+  }
+}
+
+}  // namespace velt

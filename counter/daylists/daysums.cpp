@@ -1,0 +1,178 @@
+#include "daysums.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calfiles.h"
+#include "dates.h"
+#include "display.h"
+#include "errors.h"
+#include "files.h"
+#include "foodtable.h"
+#include "input.h"
+#include "itemline.h"
+#include "text.h"
+#include "windows.h"
+
+namespace velt {
+
+namespace {
+
+// Nearest whole number, a half going to the even one (2.5 -> 2, 3.5 -> 4,
+// -0.5 -> 0), whatever the floating-point rounding mode.
+double RoundHalfEven(double x) {
+  double down = std::floor(x);
+  double rest = x - down;
+  if (rest > 0.5) return down + 1;
+  if (rest < 0.5) return down;
+  return std::fmod(down, 2.0) == 0 ? down : down + 1;
+}
+
+// One sum: empty until an entry adds to it.
+struct Sum {
+  double value = 0;
+  bool set = false;
+  void Add(double v) {
+    value += v;
+    set = true;
+  }
+};
+
+// The fitted form of a value (leading blanks removed, cut to its column by
+// FitNumber when longer), as the text the sums show.
+std::string FittedText(double value, int width, ValueWarning& warning) {
+  std::string text = DecimalText(value);
+  if (static_cast<int>(text.size()) > width) text = FitNumber(text, width, warning);
+  return text;
+}
+
+}  // namespace
+
+int ExerciseWeight(std::string_view weightText) {
+  std::string w = CleanText(weightText, 2);
+  if (w.empty() || w == "0") return kBaseWeight;
+  double d = RoundHalfEven(ComputedValue(NumericValue(w) - kBaseWeight));
+  if (d > kWeightSpan) return kBaseWeight + kWeightSpan;
+  if (d < -kWeightSpan) return kBaseWeight - kWeightSpan;
+  return kBaseWeight + static_cast<int>(d);
+}
+
+void ClearSums(CounterState& st) { st.sums = DaySums{}; }
+
+void ComputeDaySums(CounterState& st, int silent) {
+  ClearSums(st);
+  std::string working = WorkingFileName(st);
+  if (!FileExists(working)) {
+    if (!silent) ShowNoItemsWindow(st.con);
+    return;
+  }
+  std::vector<std::string> lines = ReadLines(working);
+  std::string header = lines.empty() ? std::string() : lines[0];
+  std::string weight = header.size() >= 10 ? MidText(header, 10) : std::string();
+  if (!silent && LeftText(header, 8) != ToStoredDate(st.CounterDate)) {
+    ShowNoItemsWindow(st.con);
+    return;
+  }
+  const double W = ExerciseWeight(weight);
+
+  ValueWarning& warning = st.valueWarning;
+  Sum food, pro, crb, fat, chl, sod, pot, fib, exercise;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (IsDayHeader(line)) break;
+    if (line.empty()) continue;  // not an entry: adds nothing
+    ListEntry entry = SplitListEntry(line);
+    ItemFields f = SplitItemLine(entry.itemLine);
+    double s = NumericValue(entry.factor);
+    auto value = [&](int k) { return NumericValue(f[k]); };
+
+    double c = WholeDown(s * value(field::Cals));
+    if (f[field::Item] == "Exercise" && c > 0) {
+      food.Add(0);
+      exercise.Add(WholeDown(-c * W / kBaseWeight));  // product before division
+    } else if (f[field::Item] == "Exercise") {
+      food.Add(c);
+    } else {
+      food.Add(c);
+      exercise.Add(0);
+    }
+    sod.Add(WholeDown(s * value(field::Sod)));
+    pot.Add(WholeDown(s * value(field::Pot)));
+    // The fitted entry value is what is added, rounded down.
+    auto addFitted = [&](Sum& sum, int k, int width) {
+      std::string text = FittedText(ComputedValue(s * value(k)), width, warning);
+      sum.Add(std::floor(NumericValue(text)));
+    };
+    addFitted(pro, field::Pro, kNutrientWidth);
+    addFitted(crb, field::Crb, kNutrientWidth);
+    addFitted(fat, field::Fat, kNutrientWidth);
+    addFitted(chl, field::Chl, kNutrientWidth);
+    addFitted(fib, field::Fib, kFibWidth);
+  }
+
+  auto whole = [](const Sum& sum) { return sum.set ? NumberText(sum.value) : std::string(); };
+  auto fitted = [&](const Sum& sum, int width) {
+    return sum.set ? FittedText(sum.value, width, warning) : std::string();
+  };
+  DaySums& out = st.sums;
+  out.FoodCalories = whole(food);
+  out.Sodium = whole(sod);
+  out.Potassium = whole(pot);
+  out.ExerciseCalories = whole(exercise);
+  out.Protein = fitted(pro, kNutrientWidth);
+  out.Carbohydrate = fitted(crb, kNutrientWidth);
+  out.Fat = fitted(fat, kNutrientWidth);
+  out.Cholesterol = fitted(chl, kNutrientWidth);
+  out.Fibre = fitted(fib, kFibWidth);
+
+  if (!silent) {
+    ShowSumsWindow(st);
+    ClearSums(st);
+  }
+}
+
+void ShowSumsWindow(CounterState& st) {
+  Console& con = st.con;
+  const DaySums& s = st.sums;
+  OpenWindow(con, 5, 15, 14, 46, PairAttr(con, 7, 1), 2, 2, 0);
+  WriteTitle(con, 2, "Sum of Daily Values for " + st.CounterDate);
+  std::string net = NumberText(NumericValue(s.FoodCalories) + NumericValue(s.ExerciseCalories));
+  struct Row {
+    const char* label;
+    const std::string& value;
+    const char* unit;
+  };
+  const Row rows[] = {
+      {"Sum of food calories is", s.FoodCalories, "cals"},
+      {"Sum or protein is", s.Protein, "gm"},
+      {"Sum of carbohydrates is", s.Carbohydrate, "gm"},
+      {"Sum of fat grams is", s.Fat, "gm"},
+      {"Sum of cholesterol is", s.Cholesterol, "mg"},
+      {"Sum of sodium is", s.Sodium, "mg"},
+      {"Sum of potassium is", s.Potassium, "mg"},
+      {"Sum of dietary fiber is", s.Fibre, "gm"},
+      {"Sum of exercise calories is", s.ExerciseCalories, "cals"},
+      {"Net daily calories is", net, "cals"},
+  };
+  int r = 2;
+  for (const Row& row : rows) {
+    WriteInWindow(con, r, 4, row.label);
+    WriteInWindow(con, r, 32, row.value);
+    WriteInWindow(con, r, 39, row.unit);
+    ++r;
+  }
+  WriteTitle(con, 5, "[ Press any key.... ]");
+  WaitForAnyKeyOrMouse(con);
+  CloseWindow(con);
+}
+
+void ShowNoItemsWindow(Console& con) {
+  OpenWindow(con, 10, 30, 5, 43, PairAttr(con, 7, 1), 2, 2, 0);
+  WriteInWindow(con, 2, 3, "No items have been selected for today.");
+  WriteTitle(con, 5, "[ Press any key.... ]");
+  WaitForAnyKeyOrMouse(con);
+  CloseWindow(con);
+}
+
+}  // namespace velt

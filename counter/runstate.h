@@ -1,0 +1,59 @@
+// mealtally's run state: whose lists, which day, the tables left by the
+// last rebuild of the date lists, the day's sums and the value warning.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "foodtable.h"
+#include "windows.h"
+
+namespace velt {
+
+// The nine daily sums, each a number text, empty until an entry adds to
+// it.  Food calories, sodium, potassium and exercise calories are in the
+// number-to-text form (a blank before a number that is not negative);
+// protein, carbohydrate, fat, cholesterol and fibre are fitted to their
+// columns and carry no blank.
+struct DaySums {
+  std::string FoodCalories;
+  std::string Protein;
+  std::string Carbohydrate;
+  std::string Fat;
+  std::string Cholesterol;
+  std::string Sodium;
+  std::string Potassium;
+  std::string Fibre;
+  std::string ExerciseCalories;
+};
+
+// How many bytes of the calorie list file the rebuild and the sort may
+// hold before they count memory as run out (their memory windows).  The
+// file holds fewer than 249 short lines in use, so only a file brought in
+// from elsewhere comes near it.
+inline constexpr std::size_t kCalorieMemoryBytes = 64u * 1024u * 1024u;
+
+struct CounterState {
+  explicit CounterState(Platform& platform) : con(platform, kCounterSaveStoreCells) {}
+
+  Console con;
+  std::string UserName;       // file stem of the user's files
+  std::string CounterDate;    // mm/dd/yy: the day worked on
+  std::string CounterWeight;  // weight of that day, as entered
+  bool ShowMemory = false;    // "memory.dat" found: show the free-memory figures
+  ValueWarning valueWarning;
+
+  // Left by the last RebuildDateLists: the day header dates of the calorie
+  // list file in file order with their line numbers (from 1), and the
+  // file's lines.
+  std::vector<std::string> DateTable;
+  std::vector<int> DateLineTable;
+  std::vector<std::string> LineTable;
+
+  DaySums sums;
+
+  std::size_t calorieMemoryBytes = kCalorieMemoryBytes;
+};
+
+}  // namespace velt
