@@ -1,6 +1,7 @@
 #include "dialogues.h"
 
 #include "dates.h"
+#include "display.h"
 #include "errors.h"
 #include "files.h"
 #include "handover.h"
@@ -9,24 +10,200 @@
 
 namespace velt {
 
-// Minimal forms until the dialogues are built: they keep start-up usable.
-void AskFirstName(V302State& s) {
-  if (s.UserName.empty()) s.UserName = "USER";
+namespace {
+
+inline constexpr const char* kDemoUser = "VELT";
+inline constexpr const char* kDemoIndexInUse = "velt.ndx";
+inline constexpr const char* kDemoIndexStored = "velt.ndd";
+inline constexpr const char* kFoodTableEditor = "dishkit.exe";
+inline constexpr const char* kUserSwitchFile = "nuname.dat";
+
+// The first-name field: 8 characters on the underline of the name window.
+inline constexpr int kNameRow = 8, kNameCol = 35;
+// The date field of the date dialogue.
+inline constexpr int kDateRow = 7, kDateCol = 45, kDateLength = 8;
+
+inline constexpr double kBlankEntryPause = 2.0;
+inline constexpr double kDateAcceptPause = 0.25;
+
+void PauseParked(Console& con, double seconds) {
+  ParkCursor(con);
+  con.plat.Pause(seconds);
 }
-void ShowWelcome(V302State& s) { s.UserName = UpperCase(s.UserName); }
-void SwapDemoUserFiles(V302State&) {}
-void AskTodayDate(V302State& s) {
-  if (s.TodayDate.empty()) {
-    CalendarDate d = s.con.plat.Today();
-    s.TodayDate = PadNumber(d.month, 2) + "/" + PadNumber(d.day, 2) + "/" + PadNumber(d.year, 2);
+
+// A name with nothing in it but blanks and tabs is no name.
+bool IsBlankName(const std::string& name) { return CleanText(name, 2).empty(); }
+
+// Alt+F1 in the date dialogue: the free memory in bytes.
+void ShowMemoryWindow(Console& con) {
+  OpenWindow(con, 20, 10, 5, 40, PairAttr(con, 0, 2), 1, 1, 1);
+  WriteTitle(con, 2, "[ Memory Available ]");
+  WriteCentered(con, 2, NumberText(static_cast<double>(con.plat.FreeMemory())));
+  WriteTitle(con, 5, "[ press any key to continue.. ]");
+  ParkCursor(con);
+  WaitForOrdinaryKey(con);
+  CloseWindow(con);
+}
+
+// Today's date from the system, as mm/dd/yy.
+std::string SystemDate(Console& con) {
+  CalendarDate d = con.plat.Today();
+  return PadNumber(d.month, 2) + "/" + PadNumber(d.day, 2) + "/" + PadNumber(d.year, 2);
+}
+
+}  // namespace
+
+void AskFirstName(V302State& s) {
+  Console& con = s.con;
+  OpenWindow(con, 5, 20, 7, 40, PairAttr(con, 0, 3), 1, 1, 1);
+  for (;;) {
+    WriteCentered(con, 2, "Please Enter Your First Name...");
+    WriteInWindow(con, 3, 13, "__________");
+    WriteCentered(con, 5, "(Enter VELT for a DEMO)");
+    // The typed name shows in the window's own colours.
+    SetTextPair(con, 0, 3);
+    std::string name;
+    EditText(con, kNameRow, kNameCol, kMaxUserNameLength, name, "");
+    ParkCursor(con);
+    // The name becomes the stem of the user's files: "/" can never be part
+    // of it.
+    name = SafeUserName(UpperCase(name));
+    if (!IsBlankName(name)) {
+      CloseWindow(con);
+      s.UserName = name;
+      return;
+    }
+    OpenWindow(con, 12, 20, 3, 40, PairAttr(con, 5, 2), 2, 1, 1);
+    WriteCentered(con, 1, "Blank entry - Please try again...");
+    PauseParked(con, kBlankEntryPause);
+    CloseWindow(con);
+    ClearInside(con);
   }
 }
+
+void ShowWelcome(V302State& s) {
+  Console& con = s.con;
+  std::string dataFile = s.UserName + ".VLT";
+  bool known = FileExists(dataFile);
+  OpenWindow(con, 5, 15, 9, 50, PairAttr(con, 0, 2), 1, 1, 1);
+  WriteTitle(con, 2, "[ V E L T R A M ]");
+  WriteCentered(con, 2, known ? "Welcome back" : "Welcome new user");
+  WriteCentered(con, 3, s.UserName);
+  WriteTitle(con, 5, "[ press any key to continue.. ]");
+  if (con.mouseActive) {
+    WriteCentered(con, 5, "Mouse active");
+    WriteTitle(con, 5, "Left Button = <Return>, Right button = <ESC>");
+  } else {
+    WriteCentered(con, 5, "Mouse not active");
+  }
+  WriteCentered(con, 6, "Default video mode = " + s.display.VideoMode);
+  ParkCursor(con);
+  WaitForOrdinaryKey(con);
+  CloseWindow(con);
+  s.UserName = UpperCase(s.UserName);
+}
+
+void SwapDemoUserFiles(V302State& s) {
+  if (s.UserName != kDemoUser) return;
+  if (!FileExists(kDemoIndexStored)) return;
+  if (!FileExists(kDemoIndexInUse)) {
+    RenameFile(kDemoIndexStored, kDemoIndexInUse);
+  } else if (s.con.plat.ProgramFound(kFoodTableEditor)) {
+    RemoveFile(kDemoIndexStored);
+  } else {
+    RemoveFile(kDemoIndexInUse);
+  }
+}
+
+void AskTodayDate(V302State& s) {
+  Console& con = s.con;
+  OpenWindow(con, 5, 9, 9, 60, PairAttr(con, 0, 7), 2, 2, 0);
+  WriteInWindow(con, 2, 12, "Enter Today's Date");
+  if (con.mouseActive) {
+    WriteInWindow(con, 4, 9, " PUSH mouse forward to increase date");
+    WriteInWindow(con, 5, 9, " PULL mouse backward to decrease date");
+    WriteTitle(con, 5, "[ Left or Right button to accept date ]");
+  } else {
+    WriteInWindow(con, 4, 7, "   +    to increase date by one day");
+    WriteInWindow(con, 5, 7, "   -    to decrease date by one day");
+    WriteTitle(con, 5, "[ <ENTER> or <ESC> to accept date shown ]");
+  }
+  WriteInWindow(con, 6, 8, "  or enter desired date as mm/dd/yy");
+
+  if (s.TodayDate.empty()) s.TodayDate = SystemDate(con);
+  SetTextPair(con, 7, 1);
+  PrintAt(con, kDateRow, kDateCol, s.TodayDate);
+  const std::string startDate = s.TodayDate;
+  std::string stepped;
+  EditField field;
+  field.row = kDateRow;
+  field.startCol = kDateCol;
+  field.col = kDateCol;
+  field.maxLen = kDateLength;
+  field.pos = 1;
+  field.insert = false;
+  field.text = s.TodayDate;  // the buffer
+
+  for (;;) {
+    ShowCursorAt(con, kDateRow, field.col);
+    KeyPair k;
+    do {
+      k = ReadKeyOrMouse(con);
+    } while (k.Null());
+    if (k.key == keys::Esc) {
+      PrintAt(con, kDateRow, kDateCol, std::string(field.text.size(), ' '));
+      field.text.clear();
+      break;
+    }
+    if (k.key == keys::Enter) break;
+    int step = 0;
+    if ((k.key == 0 && k.scan == keys::Up) || k.key == '+') step = 1;
+    if ((k.key == 0 && k.scan == keys::Down) || k.key == '-') step = 2;
+    if (step != 0) {
+      // One day forward or back; the cursor stays where it is.
+      StepDate(step, field.text);
+      field.text = CleanText(field.text, 8);
+      PrintAt(con, kDateRow, kDateCol, std::string(kDateLength, ' '));
+      if (field.text == "ERROR") field.text = s.TodayDate;
+      PrintAt(con, kDateRow, kDateCol, field.text);
+      stepped = field.text;
+      continue;
+    }
+    if (k.key == 0) {
+      switch (k.scan) {
+        case keys::Del: case keys::Ins: case keys::Home: case keys::End:
+        case keys::Left: case keys::Right: case keys::CtrlEnd:
+          field.HandleKey(con, k);
+          break;
+        case keys::AltF1:
+          ShowMemoryWindow(con);
+          break;
+        default: break;
+      }
+      continue;
+    }
+    if (k.key == keys::Backspace || k.key == '/' || (k.key >= '0' && k.key <= '9')) field.HandleKey(con, k);
+  }
+
+  // The typed date, else the stepped one, else the date the dialogue
+  // started with.  Leading blanks are dropped first, so a field left holding
+  // nothing but blanks does not become an empty date.
+  std::string typed = CleanText(field.text, 8);
+  s.TodayDate = !typed.empty() ? typed : !stepped.empty() ? stepped : startDate;
+  s.TodayDate = CleanText(s.TodayDate, 8);
+  PrintAt(con, kDateRow, kDateCol, s.TodayDate);
+  PauseParked(con, kDateAcceptPause);
+  CloseWindow(con);
+}
+
 void ChangeUser(V302State& s) {
-  std::string name = "nuname.dat";
+  std::string name = kUserSwitchFile;
   if (!FileExists(name)) return;
-  std::vector<std::string> lines = ReadLines(name, 1);
-  if (!lines.empty()) s.UserName = SafeUserName(lines[0]);
+  std::vector<std::string> lines = ReadLines(name);
   RemoveFile(name);
+  // The first line is the user to switch to, taken as it stands; a first
+  // line with no name in it keeps the present user.
+  if (!lines.empty() && !IsBlankName(lines[0])) s.UserName = SafeUserName(lines[0]);
 }
 
 }  // namespace velt
