@@ -1,0 +1,372 @@
+// The shipped food charts, exercise charts and chart index files under data/:
+// every chart is read with the calorie counter's own chart reader and must
+// hold well-formed item lines that fit the food list's columns, and a small
+// hand-checked sample must carry the source's values for its portion.
+//
+// Column widths checked: ITEM 20, DESCR1 19, DESCR2 19, QUA 3, UNITS 8;
+// CALS, PRO, CRB, FAT, CHL, SOD and POT at most 4 characters, FIB at most 3
+// (the widths the list and the daily sums fit numbers to), so no shipped
+// value ever needs cutting or raises the value warning.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foodtable.h"
+
+namespace velt {
+namespace {
+
+constexpr size_t kItemWidth = 20;
+constexpr size_t kDescrWidth = 19;
+constexpr size_t kQuaWidth = 3;
+constexpr size_t kUnitsWidth = 8;
+constexpr size_t kNumberWidth = 4;
+constexpr size_t kFibWidth = 3;
+
+// Every marker of the item line in order, the closing 02h last.
+constexpr std::array<unsigned char, 14> kMarkers = {0x01, 0x03, 0x04, 0x14, 0xFE, 0x7F, 0x80,
+                                                    0x81, 0x9C, 0x9D, 0xE0, 0xE1, 0xE2, 0x02};
+
+// The standard charts in menu order (A .. R) with their titles.
+struct StandardChart {
+  const char* stem;
+  const char* title;
+};
+constexpr StandardChart kStandardCharts[] = {
+    {"bev", "Beverages"},
+    {"dairy", "Dairy and Eggs"},
+    {"fast", "Fast Foods"},
+    {"fish", "Fish and Seafood"},
+    {"fruit", "Fruits"},
+    {"grain", "Grain Products"},
+    {"mixed", "Meals and Entrees"},
+    {"meats", "Meats - Beef\x15 Veal & Lamb"},
+    {"nuts", "Nuts\x15 Nut Products\x15 and Seeds"},
+    {"oilsfat", "Oils\x15 Fats\x15 Spreads and Dressings"},
+    {"pork", "Pork"},
+    {"poultry", "Poultry"},
+    {"sauce", "Sauces\x15 Condiments\x15 and Gravies"},
+    {"sausage", "Sausage and Luncheon Meats"},
+    {"soup", "Soups"},
+    {"sugar", "Sugars and Sweets"},
+    {"veget", "Vegetables and Vegetable Products"},
+    {"exercise", "Exercise"},
+};
+
+// The demo user VELT's custom charts: extension "VEL".
+const char* const kDemoCharts[] = {"BRKFAST.VEL", "LUNCH.VEL", "SNACKS.VEL", "EXERCISE.VEL"};
+
+// Reading happens in the data folder itself: the file layer opens names of
+// the current directory only.
+class ShippedData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char buf[4096];
+    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+    oldDir_ = buf;
+    ASSERT_EQ(chdir(VELTRAM_DATA_DIR), 0) << VELTRAM_DATA_DIR;
+  }
+  void TearDown() override { ASSERT_EQ(chdir(oldDir_.c_str()), 0); }
+
+ private:
+  std::string oldDir_;
+};
+
+std::string RawFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Lines of a file split at CR LF; false when a line ends in a bare LF or CR
+// or the file does not end with CR LF.
+bool SplitCrLf(const std::string& data, std::vector<std::string>& lines) {
+  lines.clear();
+  size_t start = 0;
+  while (start < data.size()) {
+    size_t cr = data.find_first_of("\r\n", start);
+    if (cr == std::string::npos || data[cr] != '\r' || cr + 1 >= data.size() || data[cr + 1] != '\n')
+      return false;
+    lines.push_back(data.substr(start, cr - start));
+    start = cr + 2;
+  }
+  return !lines.empty();
+}
+
+bool HasAnyMarker(const std::string& text) {
+  for (unsigned char m : kMarkers)
+    if (text.find(static_cast<char>(m)) != std::string::npos) return true;
+  return false;
+}
+
+// Each of the fourteen markers exactly once, in order, the line opened by
+// 01h and closed by 02h.
+::testing::AssertionResult WellFormedItemLine(const std::string& line) {
+  size_t last = 0;
+  for (size_t i = 0; i < kMarkers.size(); ++i) {
+    char m = static_cast<char>(kMarkers[i]);
+    size_t pos = line.find(m);
+    if (pos == std::string::npos)
+      return ::testing::AssertionFailure() << "marker " << i + 1 << " missing";
+    if (line.find(m, pos + 1) != std::string::npos)
+      return ::testing::AssertionFailure() << "marker " << i + 1 << " twice";
+    if (i > 0 && pos <= last)
+      return ::testing::AssertionFailure() << "marker " << i + 1 << " out of order";
+    last = pos;
+  }
+  if (line.front() != '\x01') return ::testing::AssertionFailure() << "text before 01h";
+  if (line.back() != '\x02') return ::testing::AssertionFailure() << "text after 02h";
+  return ::testing::AssertionSuccess();
+}
+
+// A stored number: decimal text without blanks ("150", "1.5", ".5"); an
+// empty field (a value the source does not know) counts as 0.
+bool IsNumberText(const std::string& text) {
+  static const std::regex number(R"(-?(\d+(\.\d+)?|\.\d+))");
+  return text.empty() || std::regex_match(text, number);
+}
+
+double Value(const std::string& text) { return text.empty() ? 0.0 : std::strtod(text.c_str(), nullptr); }
+
+// Checks the whole of one chart file: layout, CR LF, commas, markers and
+// columns of every item line.  Returns the item lines as the reader gives them.
+std::vector<std::string> CheckChart(const std::string& name) {
+  SCOPED_TRACE(name);
+  std::string data = RawFile(name);
+  EXPECT_FALSE(data.empty()) << "missing or empty";
+  EXPECT_EQ(data.find(','), std::string::npos) << "a comma is stored as 15h";
+
+  std::vector<std::string> raw;
+  EXPECT_TRUE(SplitCrLf(data, raw)) << "every line ends with CR LF";
+  if (!raw.empty()) {
+    EXPECT_FALSE(raw[0].empty()) << "header line";
+    EXPECT_FALSE(HasAnyMarker(raw[0])) << "header line holds no marker byte";
+    EXPECT_NE(raw[0].front(), '\x0E');
+  }
+
+  std::vector<std::string> items = ReadChart(name);
+  EXPECT_GE(items.size(), 1u);
+  EXPECT_LE(items.size(), static_cast<size_t>(kMaxChartItems));
+  EXPECT_EQ(items.size() + 1, raw.size()) << "the reader sees every item line";
+
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string& line = items[i];
+    SCOPED_TRACE("item " + std::to_string(i + 1));
+    ::testing::AssertionResult shape = WellFormedItemLine(line);
+    EXPECT_TRUE(shape);
+    if (!shape) continue;
+    ItemFields f = SplitItemLine(line);
+    EXPECT_FALSE(f[field::Item].empty());
+    EXPECT_LE(f[field::Item].size(), kItemWidth) << f[field::Item];
+    EXPECT_LE(f[field::Descr1].size(), kDescrWidth) << f[field::Descr1];
+    EXPECT_LE(f[field::Descr2].size(), kDescrWidth) << f[field::Descr2];
+    EXPECT_LE(f[field::Qua].size(), kQuaWidth) << f[field::Qua];
+    EXPECT_LE(f[field::Units].size(), kUnitsWidth) << f[field::Units];
+    EXPECT_FALSE(f[field::Qua].empty());
+    EXPECT_FALSE(f[field::Units].empty());
+    EXPECT_FALSE(f[field::Cals].empty());
+    EXPECT_TRUE(IsNumberText(f[field::Qua])) << f[field::Qua];
+    EXPECT_GT(Value(f[field::Qua]), 0.0);
+    for (int k = field::Cals; k <= field::Fib; ++k) {
+      EXPECT_TRUE(IsNumberText(f[k])) << "field " << k + 1 << ": " << f[k];
+      EXPECT_GE(Value(f[k]), 0.0) << "field " << k + 1;
+      EXPECT_LE(f[k].size(), k == field::Fib ? kFibWidth : kNumberWidth) << "field " << k + 1 << ": " << f[k];
+    }
+  }
+  return items;
+}
+
+// ---- every chart -------------------------------------------------------------
+
+TEST_F(ShippedData, StandardFoodChartsAreWellFormedAndSorted) {
+  for (const StandardChart& chart : kStandardCharts) {
+    std::string name = std::string(chart.stem) + ".dat";
+    if (name == "exercise.dat") continue;
+    SCOPED_TRACE(name);
+    std::vector<std::string> items = CheckChart(name);
+    // Paging finds things: the items are in alphabetical order of ITEM, and
+    // no line shows twice.
+    std::set<std::string> shown;
+    std::string previous;
+    for (const std::string& line : items) {
+      ItemFields f = SplitItemLine(line);
+      std::string item = f[field::Item];
+      for (char& c : item) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_LE(previous, item) << f[field::Item];
+      previous = item;
+      EXPECT_NE(f[field::Item], "Exercise");
+      EXPECT_TRUE(shown.insert(f[field::Item] + "|" + f[field::Descr1] + "|" + f[field::Descr2]).second)
+          << f[field::Item] << " " << f[field::Descr1] << " " << f[field::Descr2];
+    }
+  }
+}
+
+TEST_F(ShippedData, ExerciseChartsCarryOnlyExercise) {
+  for (std::string name : {"exercise.dat", "EXERCISE.VEL"}) {
+    SCOPED_TRACE(name);
+    for (const std::string& line : CheckChart(name)) {
+      ItemFields f = SplitItemLine(line);
+      EXPECT_EQ(f[field::Item], "Exercise");
+      EXPECT_FALSE(f[field::Descr1].empty());
+      EXPECT_EQ(f[field::Units], "minutes");
+      EXPECT_GT(Value(f[field::Cals]), 0.0) << "calories burned are stored positive";
+      for (int k = field::Pro; k <= field::Fib; ++k) EXPECT_EQ(Value(f[k]), 0.0);
+    }
+  }
+}
+
+TEST_F(ShippedData, DemoCustomChartsAreWellFormed) {
+  for (const char* name : kDemoCharts) CheckChart(name);
+}
+
+// ---- chart index files ----------------------------------------------------------
+
+struct IndexEntry {
+  std::string stem;
+  std::string title;
+};
+
+std::vector<IndexEntry> ReadIndex(const std::string& name) {
+  std::vector<std::string> lines;
+  EXPECT_TRUE(SplitCrLf(RawFile(name), lines)) << name;
+  std::vector<IndexEntry> entries;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find(','), std::string::npos) << line;
+    if (line.empty() || line[0] != '\x0E') continue;
+    size_t p = line.find('\x0F');
+    size_t q = line.find('\x10');
+    EXPECT_NE(p, std::string::npos) << line;
+    EXPECT_NE(q, std::string::npos) << line;
+    EXPECT_EQ(q + 1, line.size()) << "nothing after 10h";
+    if (p == std::string::npos || q == std::string::npos || q < p) continue;
+    entries.push_back({line.substr(1, p - 1), line.substr(p + 1, q - p - 1)});
+  }
+  return entries;
+}
+
+TEST_F(ShippedData, GenericIndexListsEveryStandardChartInMenuOrder) {
+  std::vector<IndexEntry> entries = ReadIndex("generic.NDX");
+  ASSERT_EQ(entries.size(), std::size(kStandardCharts));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(entries[i].stem, kStandardCharts[i].stem);
+    EXPECT_EQ(entries[i].title, kStandardCharts[i].title);
+    // The search opens stem + ".dat" for each entry.
+    EXPECT_FALSE(RawFile(entries[i].stem + ".dat").empty()) << entries[i].stem;
+  }
+}
+
+TEST_F(ShippedData, DemoIndexListsCustomChartsWithTheDemoExtension) {
+  std::vector<IndexEntry> entries = ReadIndex("velt.ndd");
+  ASSERT_GE(entries.size(), 2u);
+  ASSERT_LE(entries.size(), 3u);
+  for (const IndexEntry& e : entries) {
+    EXPECT_FALSE(e.title.empty());
+    // Entries titled "Exercise" are left out of the menu; the demo's own
+    // exercise chart is EXERCISE.VEL, opened by the menu's Exercise item.
+    EXPECT_NE(e.title.substr(0, 8), "Exercise");
+    EXPECT_FALSE(RawFile(e.stem + ".VEL").empty()) << e.stem;
+  }
+}
+
+// ---- values against the source -------------------------------------------------
+
+// Hand-checked sample from the USDA SR24 files (NDB number, energy per
+// 100 g, and the grams of the household measure shipped as the portion).
+// CALS must be within 1 kcal of kcal/100g x grams / 100.
+struct SourceSample {
+  const char* chart;
+  const char* item;
+  const char* descr1;
+  const char* descr2;
+  const char* qua;
+  const char* units;
+  double kcalPer100g;
+  double grams;
+};
+const SourceSample kSourceSamples[] = {
+    // 09003 Apples, raw, with skin: 52 kcal; "medium (3" dia)" 182 g.
+    {"fruit.dat", "Apples", "raw\x15 with skin", "", "1", "medium", 52, 182},
+    // 15209 Fish, salmon, Atlantic, wild, cooked, dry heat: 182 kcal; "3 oz" 85 g.
+    {"fish.dat", "Salmon", "Atlantic\x15 wild\x15", "cooked\x15 dry heat", "3", "oz", 182, 85},
+    // 11091 Broccoli, cooked, boiled, drained, without salt: 35 kcal; ".5 cup, chopped" 78 g.
+    {"veget.dat", "Broccoli", "boiled\x15 no salt", "", ".5", "cup", 35, 78},
+    // 18069 Bread, white, commercially prepared: 265 kcal; "slice" 28 g.
+    {"grain.dat", "White bread", "commercial", "", "1", "slice", 265, 28},
+    // 14096 Alcoholic beverage, wine, table, red: 85 kcal; "serving 5 fl oz" 147 g.
+    {"bev.dat", "Wine", "table\x15 red", "", "5", "fl oz", 85, 147},
+    // 05064 Chicken, broilers or fryers, breast, meat only, cooked, roasted:
+    // 165 kcal; no ounce measure in the source, 3 oz = 3 x 28.35 g.
+    {"poultry.dat", "Chicken breast", "meat only\x15 roasted", "", "3", "oz", 165, 85.05},
+    // 12061 Nuts, almonds: 575 kcal; "oz (23 whole kernels)" 28.35 g.
+    {"nuts.dat", "Almonds", "", "", "1", "oz", 575, 28.35},
+    // 10862 Pork, cured, bacon, cooked, pan-fried: 533 kcal; "slice cooked" 7.9 g.
+    {"pork.dat", "Pork cured", "bacon\x15 pan-fried", "", "1", "slice", 533, 7.9},
+    // 11935 Catsup: 97 kcal; "tbsp" 15 g.
+    {"sauce.dat", "Catsup", "", "", "1", "tbsp", 97, 15},
+    // 21138 Fast foods, potato, french fried in vegetable oil: 314 kcal; "medium" 134 g.
+    {"fast.dat", "Potato", "french fried", "in vegetable oil", "1", "medium", 314, 134},
+};
+
+const std::string* FindItem(const std::vector<std::string>& items, const SourceSample& s) {
+  for (const std::string& line : items) {
+    ItemFields f = SplitItemLine(line);
+    if (f[field::Item] == s.item && f[field::Descr1] == s.descr1 && f[field::Descr2] == s.descr2)
+      return &line;
+  }
+  return nullptr;
+}
+
+TEST_F(ShippedData, SampleValuesMatchTheSourceForThePortion) {
+  for (const SourceSample& s : kSourceSamples) {
+    SCOPED_TRACE(std::string(s.chart) + ": " + s.item);
+    std::vector<std::string> items = ReadChart(s.chart);
+    const std::string* line = FindItem(items, s);
+    ASSERT_NE(line, nullptr);
+    ItemFields f = SplitItemLine(*line);
+    EXPECT_EQ(f[field::Qua], s.qua);
+    EXPECT_EQ(f[field::Units], s.units);
+    EXPECT_NEAR(Value(f[field::Cals]), s.kcalPer100g * s.grams / 100.0, 1.0);
+  }
+}
+
+// Compendium of Physical Activities METs; calories for a person of 150 lb
+// (68.04 kg) over the portion's minutes: MET x 68.04 x hours.
+struct ExerciseSample {
+  const char* activity;
+  const char* intensity;
+  double met;
+};
+const ExerciseSample kExerciseSamples[] = {
+    {"Walking", "3.5 mph brisk", 4.3},
+    {"Running", "6 mph (10 min/mile)", 9.8},
+    {"Swimming", "laps slow", 5.8},
+    {"Bicycling", "12-13.9 mph medium", 8.0},
+};
+
+TEST_F(ShippedData, ExerciseCaloriesFollowFromTheMetValues) {
+  std::vector<std::string> items = ReadChart("exercise.dat");
+  for (const ExerciseSample& s : kExerciseSamples) {
+    SCOPED_TRACE(std::string(s.activity) + " " + s.intensity);
+    const std::string* found = nullptr;
+    for (const std::string& line : items) {
+      ItemFields f = SplitItemLine(line);
+      if (f[field::Descr1] == s.activity && f[field::Descr2] == s.intensity) found = &line;
+    }
+    ASSERT_NE(found, nullptr);
+    ItemFields f = SplitItemLine(*found);
+    double hours = Value(f[field::Qua]) / 60.0;
+    EXPECT_NEAR(Value(f[field::Cals]), s.met * 68.04 * hours, 1.0);
+  }
+}
+
+}  // namespace
+}  // namespace velt
