@@ -2,7 +2,7 @@
 // every fresh start.
 #pragma once
 
-#include "runstate.h"
+#include "v302state.h"
 
 namespace velt {
 

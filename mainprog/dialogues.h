@@ -2,7 +2,7 @@
 // working date and the user change through "nuname.dat".
 #pragma once
 
-#include "runstate.h"
+#include "v302state.h"
 
 namespace velt {
 

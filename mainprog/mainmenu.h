@@ -3,7 +3,7 @@
 #pragma once
 
 #include "input.h"
-#include "runstate.h"
+#include "v302state.h"
 
 namespace velt {
 

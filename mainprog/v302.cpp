@@ -9,7 +9,7 @@
 #include "handover.h"
 #include "input.h"
 #include "mainmenu.h"
-#include "runstate.h"
+#include "v302state.h"
 #include "text.h"
 #include "windows.h"
 

@@ -112,8 +112,6 @@ RowFields FillRow(const std::string& line, bool kiloMode) {
   return r;
 }
 
-bool IsDayRecord(const std::string& line) { return line.find('\x01') != std::string::npos; }
-
 // Fills the row fields of the current page; the first line that is not a
 // day record (an empty line, or a slot past N) leaves it and every later
 // row of the page empty.

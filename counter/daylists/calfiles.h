@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "../runstate.h"
+#include "runstate.h"
 
 namespace velt {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "../runstate.h"
+#include "runstate.h"
 
 namespace velt {
 

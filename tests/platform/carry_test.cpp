@@ -1,0 +1,103 @@
+// The screen, cursor and typed-ahead keys handed to a program started in
+// place.
+#include "platform/terminal/carry.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace velt::term {
+namespace {
+
+ScreenCarry Sample() {
+  ScreenCarry c;
+  for (std::size_t i = 0; i < c.cells.size(); ++i) {
+    c.cells[i].ch = static_cast<std::uint8_t>(i % 256);
+    c.cells[i].attr = static_cast<std::uint8_t>((i * 7) % 256);
+  }
+  c.cursorRow = 25;
+  c.cursorCol = 80;
+  c.cursorVisible = true;
+  c.keys = std::string("a\0H\r", 4);
+  return c;
+}
+
+void ExpectSame(const ScreenCarry& a, const ScreenCarry& b) {
+  EXPECT_TRUE(a.cells == b.cells);
+  EXPECT_EQ(a.cursorRow, b.cursorRow);
+  EXPECT_EQ(a.cursorCol, b.cursorCol);
+  EXPECT_EQ(a.cursorVisible, b.cursorVisible);
+  EXPECT_EQ(a.keys, b.keys);
+}
+
+TEST(ScreenCarry, RoundTripsEveryCellByte) {
+  ScreenCarry in = Sample();
+  std::string bytes = EncodeCarry(in);
+  EXPECT_EQ(bytes.size(), 4000u + 3u + 4u);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[2 * 81]), 81u);  // character first, as in video memory
+  ScreenCarry out;
+  ASSERT_TRUE(DecodeCarry(bytes, out));
+  ExpectSame(in, out);
+}
+
+TEST(ScreenCarry, ShortOrOddBytesAreHandled) {
+  ScreenCarry out = Sample();
+  EXPECT_FALSE(DecodeCarry(std::string(3999, 'x'), out));
+  ExpectSame(out, Sample());  // unchanged
+
+  // Just the cells: cursor and keys keep their start values.
+  ASSERT_TRUE(DecodeCarry(std::string(4000, '\x07'), out));
+  EXPECT_EQ(out.cells[0].ch, 7);
+  EXPECT_EQ(out.cursorRow, 1);
+  EXPECT_FALSE(out.cursorVisible);
+  EXPECT_EQ(out.keys, "");
+
+  // A cursor off the screen is not taken.
+  std::string bytes = EncodeCarry(Sample());
+  bytes[4000] = static_cast<char>(99);
+  bytes[4001] = 0;
+  ASSERT_TRUE(DecodeCarry(bytes, out));
+  EXPECT_EQ(out.cursorRow, 1);
+  EXPECT_EQ(out.cursorCol, 1);
+}
+
+TEST(ScreenCarry, KeyCodesSplitOnePerKey) {
+  std::vector<std::string> expected = {"a", std::string("\0H", 2), "\r", std::string("\0P", 2)};
+  EXPECT_EQ(SplitKeyCodes(std::string("a\0H\r\0P", 6)), expected);
+  EXPECT_EQ(SplitKeyCodes(std::string("x\0", 2)), std::vector<std::string>{"x"});  // cut short
+}
+
+TEST(ScreenCarry, PassesThroughAnOpenDescriptor) {
+  ScreenCarry in = Sample();
+  int fd = HandCarryOn(in);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << "the descriptor must stay open across exec";
+  ASSERT_NE(std::getenv(kScreenFdVariable), nullptr);
+  EXPECT_EQ(std::string(std::getenv(kScreenFdVariable)), std::to_string(fd));
+
+  ScreenCarry out;
+  ASSERT_TRUE(TakeCarry(out));
+  ExpectSame(in, out);
+  EXPECT_EQ(std::getenv(kScreenFdVariable), nullptr);
+  EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the descriptor is closed once read";
+  EXPECT_FALSE(TakeCarry(out));  // nothing the second time
+}
+
+TEST(ScreenCarry, ANumberThatNamesNoScreenIsLeftAlone) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  ScreenCarry out;
+  for (std::string value : {std::to_string(p[0]), std::string("12abc"), std::string(""), std::string("1")}) {
+    setenv(kScreenFdVariable, value.c_str(), 1);
+    EXPECT_FALSE(TakeCarry(out)) << value;
+    EXPECT_EQ(std::getenv(kScreenFdVariable), nullptr) << value;
+  }
+  EXPECT_NE(fcntl(p[0], F_GETFD), -1) << "a descriptor that is no screen is not closed";
+  close(p[0]);
+  close(p[1]);
+}
+
+}  // namespace
+}  // namespace velt::term

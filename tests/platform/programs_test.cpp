@@ -1,0 +1,91 @@
+// Where a program started in place is looked for.
+#include "platform/terminal/programs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace velt::term {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "veltram-programs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    own = root / "bin";
+    data = root / "data";
+    fs::create_directories(own);
+    fs::create_directories(data);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  static void Make(const fs::path& p, bool executable = true) {
+    std::ofstream(p) << "#!/bin/sh\n";
+    chmod(p.c_str(), executable ? 0755 : 0644);
+  }
+  std::string Find(const std::string& name) { return FindProgram(name, own.string(), data.string()); }
+
+  fs::path root, own, data;
+};
+
+TEST_F(ProgramFiles, TheSuitesProgramsComeFromBesideTheRunningOne) {
+  Make(own / "mealtally");
+  Make(data / "dayreview");  // a file in the data directory is never one of ours
+  Make(data / "dayreview.exe");
+  EXPECT_EQ(Find("mealtally.exe"), (own / "mealtally").string());
+  EXPECT_EQ(Find("MEALTALLY.EXE"), (own / "mealtally").string());
+  EXPECT_EQ(Find("dayreview.exe"), "");
+  EXPECT_EQ(FindProgram("mealtally.exe", "", data.string()), "");  // own folder unknown
+}
+
+TEST_F(ProgramFiles, OutsideProgramsComeFromTheDataDirectoryFirst) {
+  Make(data / "dishkit.exe");
+  Make(own / "dishkit.exe");
+  EXPECT_EQ(Find("dishkit.exe"), (data / "dishkit.exe").string());
+
+  Make(data / "plotter");  // the name without ".exe"
+  EXPECT_EQ(Find("plotter.exe"), (data / "plotter").string());
+
+  Make(data / "ONBOARD.EXE");  // any spelling, as on the old file system
+  EXPECT_EQ(Find("onboard.exe"), (data / "ONBOARD.EXE").string());
+
+  Make(own / "toolbox");  // not in the data directory: beside the running program
+  EXPECT_EQ(Find("toolbox.exe"), (own / "toolbox").string());
+}
+
+TEST_F(ProgramFiles, WhatIsNoProgramIsNotFound) {
+  Make(data / "dishkit.exe", false);  // not executable
+  fs::create_directories(data / "plotter.exe");  // a folder
+  Make(root / "onboard.exe");  // outside both folders
+  EXPECT_EQ(Find("dishkit.exe"), "");
+  EXPECT_EQ(Find("plotter.exe"), "");
+  EXPECT_EQ(Find("../onboard.exe"), "");
+  EXPECT_EQ(Find("data/../../onboard.exe"), "");
+  EXPECT_EQ(Find(""), "");
+  EXPECT_EQ(Find(".."), "");
+  EXPECT_EQ(Find("toolbox.exe"), "");
+}
+
+TEST_F(ProgramFiles, TheCurrentDirectoryIsTheDefault) {
+  Make(data / "dishkit.exe");
+  std::string before = fs::current_path().string();
+  ASSERT_EQ(chdir(data.c_str()), 0);
+  EXPECT_EQ(FindProgram("dishkit.exe", own.string()), "./dishkit.exe");
+  ASSERT_EQ(chdir(before.c_str()), 0);
+}
+
+TEST(OwnDirectory, IsTheFolderOfTheRunningExecutable) {
+  fs::path self = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(OwnDirectory(nullptr), self.parent_path().string());
+}
+
+}  // namespace
+}  // namespace velt::term
