@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "input.h"
+#include "scenario.h"
+#include "windows.h"
+
+namespace velt {
+namespace {
+
+using testing::Scenario;
+
+TEST(StartUpTest, TitleScreenThenTheNameDialogue) {
+  Scenario s;
+  s.machine.mousePresent = true;
+  s.Then([&] {
+    EXPECT_NE(s.Row(6).find("Presenting..."), std::string::npos) << s.Dump();
+    EXPECT_EQ(s.Text(9, 35, 13), "V E L T R A M");
+    EXPECT_NE(s.Row(10).find("3.02b"), std::string::npos);
+    EXPECT_NE(s.Row(12).find("Weight Reduction Program with"), std::string::npos);
+    EXPECT_NE(s.Row(13).find("Calorie Counter and Food Tables"), std::string::npos);
+    EXPECT_NE(s.Row(21).find("press any key to continue..."), std::string::npos);
+    EXPECT_NEAR(s.machine.pausedSeconds, 1.5, 1e-9);  // three half-second pauses
+  });
+  // Moving the mouse alone does not leave the title screen; a key does.
+  s.Mouse(0, 14, 40).Then([&] { EXPECT_TRUE(s.ScreenHas("press any key to continue...")); });
+  s.Press("k").Then([&] {
+    EXPECT_TRUE(s.ScreenHas("Please Enter Your First Name...")) << s.Dump();
+    EXPECT_FALSE(s.ScreenHas("Presenting..."));
+  });
+  s.Press("bo").Enter().Press(" ").Enter().Press("x");
+  s.Run("v302");
+  EXPECT_TRUE(s.Exists("BO.cfg"));
+}
+
+// The welcome window is (5, 15, 9, 50) in colour pair (F0, B2).
+TEST(StartUpTest, CommandTails) {
+  struct Case {
+    std::vector<std::string> args;
+    bool title;        // the title screen and the name dialogue come first
+    int welcomeAttr;   // colour or monochrome tables
+    std::string user;
+  } cases[] = {
+      {{"bw"}, true, MakeAttr(15, 0), "BO"},
+      {{"BW", "anna"}, false, MakeAttr(15, 0), "ANNA"},
+      {{"anna"}, false, MakeAttr(0, 2), "ANNA"},
+  };
+  for (const Case& c : cases) {
+    Scenario s;
+    bool sawTitle = false;
+    s.Then([&] { sawTitle = s.ScreenHas("press any key to continue..."); });
+    if (c.title) s.Press(" ").Press("bo").Enter();
+    s.Then([&] {
+      EXPECT_TRUE(s.ScreenHas("Welcome new user")) << s.Dump();
+      EXPECT_EQ(s.Attr(7, 30), c.welcomeAttr) << c.args[0];
+    });
+    s.Press(" ").Enter();
+    s.Then([&] { EXPECT_NE(s.Row(17).find("[ ***** " + c.user + " ***** ]"), std::string::npos) << s.Dump(); });
+    s.Press("x");
+    s.Run("v302", c.args);
+    EXPECT_EQ(sawTitle, c.title) << c.args[0];
+    EXPECT_TRUE(s.Exists(c.user + ".cfg")) << c.args[0];
+  }
+}
+
+TEST(StartUpTest, ANameHoldingASlashStaysInTheCurrentDirectory) {
+  Scenario s;
+  s.Press(" ").Enter().Press("x");
+  s.Run("v302", {"../EVE"});
+  EXPECT_TRUE(s.Exists(".._EVE.cfg"));
+}
+
+}  // namespace
+}  // namespace velt
