@@ -203,10 +203,7 @@ bool EditText(Console& con, int row, int col, int maxLen, std::string& text,
   f.col = col;
   for (;;) {
     ShowCursorAt(con, row, f.col);
-    KeyPair k;
-    do {
-      k = ReadKeyOrMouse(con);
-    } while (k.Null());
+    KeyPair k = WaitForAnyKeyOrMouse(con);
     if (k.key == keys::Esc) {
       PrintAt(con, row, col, std::string(f.text.size(), ' '));
       f.text = start;

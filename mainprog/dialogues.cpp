@@ -146,10 +146,7 @@ void AskTodayDate(V302State& s) {
 
   for (;;) {
     ShowCursorAt(con, kDateRow, field.col);
-    KeyPair k;
-    do {
-      k = ReadKeyOrMouse(con);
-    } while (k.Null());
+    KeyPair k = WaitForAnyKeyOrMouse(con);
     if (k.key == keys::Esc) {
       PrintAt(con, kDateRow, kDateCol, std::string(field.text.size(), ' '));
       field.text.clear();

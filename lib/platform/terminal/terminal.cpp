@@ -1,12 +1,695 @@
 #include "platform/terminal/terminal.h"
 
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <deque>
+#include <exception>
+#include <fstream>
+#include <sstream>
+
+#include "errors.h"
+#include "platform/cp437.h"
+#include "platform/terminal/carry.h"
+#include "platform/terminal/keyparser.h"
+#include "platform/terminal/mousetrack.h"
+#include "platform/terminal/programs.h"
+#include "platform/terminal/screenstyle.h"
 
 namespace velt {
 
-int RunOnTerminal(int, char**, ProgramEntry) {
-  std::fprintf(stderr, "terminal backend not built yet\n");
-  return 1;
+namespace {
+
+using term::CellStyle;
+using term::ColourDepth;
+
+static_assert(term::kTermBlack == COLOR_BLACK && term::kTermRed == COLOR_RED && term::kTermGreen == COLOR_GREEN &&
+              term::kTermYellow == COLOR_YELLOW && term::kTermBlue == COLOR_BLUE &&
+              term::kTermMagenta == COLOR_MAGENTA && term::kTermCyan == COLOR_CYAN && term::kTermWhite == COLOR_WHITE);
+
+constexpr double kEscapeDelay = 0.025;  // seconds after Esc before it counts as the Esc key
+constexpr int kKeyPollMs = 15;          // longest a "key waiting" test blocks
+constexpr int kSmallWaitMs = 100;       // poll step while the window is too small
+constexpr std::size_t kKeyBuffer = 64;  // keys typed ahead; more are dropped
+constexpr long kMostFreeMemory = 99999999;  // 8 digits: with its leading blank it fills the 9-column box
+
+const char* const kTooSmall = "VELTRAM needs a terminal of at least 80 x 25 \xe2\x80\x94 please enlarge this window";
+
+// Mouse reporting: buttons, motion with and without a button held, and the
+// extended (SGR) form that is not limited to 223 columns.
+const char* const kMouseOn = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
+const char* const kMouseOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+// Synchronized update: a terminal that knows it shows a whole frame at once.
+const char* const kFrameBegin = "\033[?2026h";
+const char* const kFrameEnd = "\033[?2026l";
+
+// ---- state the signal handlers use: set up once, read without locks -----
+
+volatile sig_atomic_t gActive = 0;   // the terminal is in the program's modes
+volatile sig_atomic_t gResized = 0;  // the window changed size
+volatile sig_atomic_t gResumed = 0;  // back from a stop (Ctrl+Z)
+struct termios gShellModes {};
+struct termios gProgramModes {};
+bool gHaveShellModes = false;
+char gLeaveText[512];  // mouse off, normal video, cursor shown, shell's screen back
+std::size_t gLeaveLength = 0;
+char gEnterText[256];  // the program's screen again, mouse on
+std::size_t gEnterLength = 0;
+std::terminate_handler gPreviousTerminate = nullptr;
+
+void WriteAll(const char* text, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = write(STDOUT_FILENO, text, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+void WriteAll(const char* text) { WriteAll(text, std::strlen(text)); }
+
+void Append(char* buffer, std::size_t size, std::size_t& length, const char* text) {
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return;
+  std::size_t n = std::strlen(text);
+  if (length + n >= size) return;
+  std::memcpy(buffer + length, text, n);
+  length += n;
+}
+
+// Puts the terminal back as the shell had it, with nothing but calls that
+// are safe inside a signal handler.
+void LeaveQuickly() {
+  if (!gActive) return;
+  gActive = 0;
+  WriteAll(gLeaveText, gLeaveLength);
+  if (gHaveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gShellModes);
+}
+
+// The orderly way back: the last frame has been sent, the terminal
+// library ends its run.
+void LeaveTerminal() {
+  if (!gActive) return;
+  gActive = 0;
+  WriteAll(kMouseOff);
+  endwin();
+  if (gHaveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gShellModes);
+}
+
+extern "C" void OnEndSignal(int sig) {
+  LeaveQuickly();
+  _exit(128 + sig);
+}
+
+extern "C" void OnFatalSignal(int sig) {
+  LeaveQuickly();
+  raise(sig);  // the handler was reset on entry: the default action follows
+}
+
+extern "C" void OnResize(int) { gResized = 1; }
+
+void InstallStopHandler();
+
+// Ctrl+Z: the shell gets its terminal back while the program is stopped,
+// and the program's screen is drawn anew when it continues.
+extern "C" void OnStop(int) {
+  int savedErrno = errno;
+  bool wasActive = gActive != 0;
+  LeaveQuickly();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);  // stops here until continued
+  InstallStopHandler();
+  if (wasActive) {
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &gProgramModes);
+    WriteAll(gEnterText, gEnterLength);
+    gActive = 1;
+    gResumed = 1;
+  }
+  errno = savedErrno;
+}
+
+void InstallStopHandler() {
+  struct sigaction sa {};
+  sa.sa_handler = OnStop;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
+void InstallSignalHandlers() {
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = OnEndSignal;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+
+  sa.sa_handler = OnResize;
+  sa.sa_flags = 0;  // a wait in poll() ends at once to redraw
+  sigaction(SIGWINCH, &sa, nullptr);
+
+  InstallStopHandler();
+
+#if !defined(__SANITIZE_ADDRESS__)
+  // A crash must not leave the shell with a raw, mouse-reporting terminal;
+  // the sanitizer builds keep their own reports instead.
+  sa.sa_handler = OnFatalSignal;
+  sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
+#endif
+}
+
+void OnTerminate() {
+  LeaveQuickly();
+  if (gPreviousTerminate != nullptr) gPreviousTerminate();
+  std::abort();
+}
+
+extern "C" void OnExit() { LeaveTerminal(); }
+
+// The glyphs need a UTF-8 locale; a session started without one (LANG
+// unset) gets the C locale's UTF-8 form.
+void UseUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    if (std::setlocale(LC_CTYPE, name) != nullptr) return;
+  }
+}
+
+bool Capability(const char* name) {
+  const char* s = tigetstr(name);
+  return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
+}
+
+// ---- the platform ---------------------------------------------------------
+
+class TerminalPlatform final : public Platform {
+ public:
+  TerminalPlatform(std::string ownDir, const term::ScreenCarry* carry);
+
+  CellMemory& Cells() override { return cells_; }
+  void Present() override;
+  void PlaceCursor(int row, int col) override {
+    cursorRow_ = std::clamp(row, 1, kScreenRows);
+    cursorCol_ = std::clamp(col, 1, kScreenCols);
+  }
+  void ShowCursor(bool visible) override { cursorVisible_ = visible; }
+  // A terminal has no border (overscan) colour to set.
+  void SetBorder(int) override {}
+  bool ColourDisplay() override { return depth_ != ColourDepth::None; }
+
+  bool KeyWaiting() override;
+  std::string ReadKeyCode() override;
+
+  bool MousePresent() override { return mousePresent_; }
+  MouseReading ReadMouse() override;
+  void ParkMouse(int row, int col) override;
+
+  double Now() override;
+  void Pause(double seconds) override;
+  CalendarDate Today() override;
+  long FreeMemory() override;
+
+  bool ProgramFound(const std::string& fileName) override { return !term::FindProgram(fileName, ownDir_).empty(); }
+  PrinterStatus PrinterWrite(const std::string& bytes) override;
+
+  // The final frame of a run.
+  void Finish() { Present(); }
+
+ protected:
+  void DoStartProgram(const std::string& fileName) override;
+
+ private:
+  void TakeSignals();
+  bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenCols; }
+  void ShowTooSmall();
+  void WaitWhileTooSmall();
+  void Pump(int waitMs);
+  void TerminalGone();
+  void DrawCell(int row, int col, int top, int left);
+
+  CellMemory cells_{};
+  CellMemory sent_{};
+  bool redrawAll_ = true;   // the next frame sends every cell
+  bool clearFirst_ = true;  // ... after clearing the terminal
+  bool showingTooSmall_ = false;
+  int cursorRow_ = 1, cursorCol_ = 1;
+  bool cursorVisible_ = false;
+  int shownRow_ = -1, shownCol_ = -1, shownVisible_ = -1;
+  ColourDepth depth_ = ColourDepth::None;
+  std::array<wchar_t, 256> glyphs_{};
+  bool mousePresent_ = false;
+  std::string ownDir_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+
+  term::KeyParser parser_;
+  term::MouseTracker mouse_;
+  std::deque<std::string> keys_;
+  double lastByte_ = 0;
+};
+
+TerminalPlatform::TerminalPlatform(std::string ownDir, const term::ScreenCarry* carry)
+    : ownDir_(std::move(ownDir)) {
+  for (Cell& c : cells_) c = Cell{' ', 7};
+  if (carry != nullptr) {
+    cells_ = carry->cells;
+    cursorRow_ = carry->cursorRow;
+    cursorCol_ = carry->cursorCol;
+    cursorVisible_ = carry->cursorVisible;
+    for (const std::string& code : term::SplitKeyCodes(carry->keys)) keys_.push_back(code);
+    // The terminal shows these cells already: the first frame repaints them
+    // in place instead of clearing first, so nothing flashes.
+    clearFirst_ = false;
+  }
+
+  for (std::size_t b = 0; b < glyphs_.size(); ++b) {
+    wchar_t g = static_cast<wchar_t>(kCp437[b]);
+    glyphs_[b] = wcwidth(g) == 1 ? g : L'?';
+  }
+
+  if (has_colors() && start_color() == OK) {
+    if (COLORS >= 16 && COLOR_PAIRS > term::PairCount(ColourDepth::Sixteen)) depth_ = ColourDepth::Sixteen;
+    else if (COLORS >= 8 && COLOR_PAIRS > term::PairCount(ColourDepth::Eight)) depth_ = ColourDepth::Eight;
+    for (int pair = 1; pair <= term::PairCount(depth_); ++pair) {
+      int fg = 0, bg = 0;
+      term::PairColours(pair, depth_, fg, bg);
+      init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
+    }
+  }
+
+  // The mouse is there when the terminal's description says it reports one.
+  mousePresent_ = Capability("kmous");
+
+  // The terminal's own key strings, where they differ from the usual forms.
+  struct Named {
+    const char* cap;
+    const char* code;
+  };
+  static const Named kKeys[] = {
+      {"kcuu1", "\0H"}, {"kcud1", "\0P"}, {"kcub1", "\0K"}, {"kcuf1", "\0M"}, {"khome", "\0G"},
+      {"kend", "\0O"},  {"kpp", "\0I"},   {"knp", "\0Q"},   {"kich1", "\0R"}, {"kdch1", "\0S"},
+      {"kf1", "\0;"},   {"kf2", "\0<"},   {"kEND5", "\0u"}, {"kf49", "\0h"},
+  };
+  for (const Named& k : kKeys) {
+    const char* s = tigetstr(k.cap);
+    if (s != nullptr && s != reinterpret_cast<const char*>(-1)) parser_.AddSequence(s, std::string(k.code, 2));
+  }
+}
+
+void TerminalPlatform::TakeSignals() {
+  if (gResized) {
+    gResized = 0;
+    struct winsize ws {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
+    redrawAll_ = true;
+    clearFirst_ = true;
+  }
+  if (gResumed) {
+    gResumed = 0;
+    redrawAll_ = true;
+    clearFirst_ = true;
+    shownVisible_ = -1;
+  }
+}
+
+void TerminalPlatform::ShowTooSmall() {
+  werase(stdscr);
+  // The message, broken into lines that fit, in the middle of the window.
+  std::vector<std::string> lines;
+  std::istringstream words(kTooSmall);
+  std::string word, line;
+  auto width = [](const std::string& s) {  // characters, not bytes
+    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xc0) != 0x80; }));
+  };
+  while (words >> word) {
+    if (!line.empty() && width(line) + 1 + width(word) > COLS) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  lines.push_back("");
+  lines.push_back("(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")");
+  int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
+    int left = std::max(0, (COLS - width(lines[i])) / 2);
+    mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), -1);
+  }
+  if (shownVisible_ != 0) curs_set(0);
+  shownVisible_ = 0;
+  leaveok(stdscr, TRUE);
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  showingTooSmall_ = true;
+}
+
+void TerminalPlatform::DrawCell(int row, int col, int top, int left) {
+  const Cell& cell = cells_[static_cast<std::size_t>(row * kScreenCols + col)];
+  CellStyle st = term::StyleForAttr(cell.attr, depth_);
+  attr_t a = A_NORMAL;
+  if (st.bold) a |= A_BOLD;
+  if (st.blink) a |= A_BLINK;
+  if (st.reverse) a |= A_REVERSE;
+  if (st.underline) a |= A_UNDERLINE;
+  wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
+  cchar_t cc;
+  setcchar(&cc, text, a, static_cast<short>(st.pair), nullptr);
+  mvwadd_wch(stdscr, top + row, left + col, &cc);
+}
+
+void TerminalPlatform::Present() {
+  TakeSignals();
+  if (TooSmall()) {
+    if (!showingTooSmall_ || redrawAll_) ShowTooSmall();
+    redrawAll_ = false;
+    return;
+  }
+  if (showingTooSmall_) {
+    showingTooSmall_ = false;
+    redrawAll_ = true;
+    clearFirst_ = true;
+  }
+  // The 80 x 25 screen sits in the middle of a larger window.
+  int top = (LINES - kScreenRows) / 2;
+  int left = (COLS - kScreenCols) / 2;
+  bool whole = redrawAll_;
+  bool changed = whole;
+  if (whole) {
+    werase(stdscr);
+    for (int r = 0; r < kScreenRows; ++r)
+      for (int c = 0; c < kScreenCols; ++c) DrawCell(r, c, top, left);
+    // Without clearing, the terminal library takes the terminal to show
+    // what it last knew (nothing) and sends every cell anyway.
+    clearok(curscr, clearFirst_ ? TRUE : FALSE);
+    clearok(newscr, clearFirst_ ? TRUE : FALSE);
+    clearok(stdscr, clearFirst_ ? TRUE : FALSE);
+    redrawAll_ = false;
+    clearFirst_ = false;
+  } else {
+    for (const term::CellRun& run : term::ChangedRuns(sent_, cells_)) {
+      for (int c = run.col; c < run.col + run.count; ++c) DrawCell(run.row, c, top, left);
+      changed = true;
+    }
+  }
+  sent_ = cells_;
+
+  int visible = cursorVisible_ ? 1 : 0;
+  if (visible != shownVisible_ && !visible) curs_set(0);  // hidden before the frame is drawn
+  if (visible) {
+    changed = changed || cursorRow_ != shownRow_ || cursorCol_ != shownCol_ || visible != shownVisible_;
+    leaveok(stdscr, FALSE);
+    wmove(stdscr, top + cursorRow_ - 1, left + cursorCol_ - 1);
+  } else {
+    leaveok(stdscr, TRUE);
+  }
+  if (changed) {
+    if (whole) WriteAll(kFrameBegin);
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (whole) WriteAll(kFrameEnd);
+  }
+  if (visible != shownVisible_ && visible) curs_set(1);  // shown once it stands in place
+  shownVisible_ = visible;
+  shownRow_ = cursorRow_;
+  shownCol_ = cursorCol_;
+}
+
+void TerminalPlatform::TerminalGone() {
+  // Nobody is left to see the screen: end as on a hang-up.
+  LeaveQuickly();
+  std::exit(128 + SIGHUP);
+}
+
+// Reads what the terminal has sent: waits up to waitMs for the first bytes
+// (less while an Esc waits for its delay), then takes whatever else is
+// already there.  Keys go to the key buffer, mouse reports to the mouse.
+void TerminalPlatform::Pump(int waitMs) {
+  TakeSignals();
+  for (int round = 0; round < 64; ++round) {
+    int timeout = round == 0 ? waitMs : 0;
+    if (parser_.Pending()) {
+      double left = lastByte_ + kEscapeDelay - Now();
+      timeout = std::min(timeout, std::max(0, static_cast<int>(std::ceil(left * 1000))));
+    }
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int n = poll(&p, 1, timeout);
+    if (n < 0) {
+      if (errno == EINTR) {
+        TakeSignals();
+        break;
+      }
+      TerminalGone();
+    }
+    if (n == 0) break;
+    if (p.revents & POLLIN) {
+      unsigned char buf[512];
+      ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
+      if (got > 0) {
+        for (ssize_t i = 0; i < got; ++i) parser_.Feed(buf[i]);
+        lastByte_ = Now();
+      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        TerminalGone();
+      }
+    } else if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      TerminalGone();
+    }
+  }
+  if (parser_.Pending() && Now() - lastByte_ >= kEscapeDelay) parser_.Timeout();
+  while (parser_.HasEvent()) {
+    term::InputEvent e = parser_.Take();
+    if (e.kind == term::InputEvent::Kind::Mouse) {
+      mouse_.Apply(e.mouse);
+    } else if (keys_.size() < kKeyBuffer) {
+      keys_.push_back(std::move(e.code));
+    }
+  }
+}
+
+void TerminalPlatform::WaitWhileTooSmall() {
+  while (TooSmall()) {
+    Present();
+    Pump(kSmallWaitMs);
+    keys_.clear();  // typed at a message, not at the program
+    TakeSignals();
+  }
+}
+
+bool TerminalPlatform::KeyWaiting() {
+  Present();
+  WaitWhileTooSmall();
+  Pump(0);
+  if (keys_.empty()) {
+    Pump(kKeyPollMs);
+    WaitWhileTooSmall();
+  }
+  return !keys_.empty();
+}
+
+std::string TerminalPlatform::ReadKeyCode() {
+  for (;;) {
+    Present();
+    WaitWhileTooSmall();
+    if (!keys_.empty()) break;
+    Pump(kSmallWaitMs);
+  }
+  std::string code = std::move(keys_.front());
+  keys_.pop_front();
+  return code;
+}
+
+MouseReading TerminalPlatform::ReadMouse() {
+  Present();
+  WaitWhileTooSmall();
+  Pump(0);
+  return mouse_.Read();
+}
+
+void TerminalPlatform::ParkMouse(int row, int col) {
+  Pump(0);
+  mouse_.Park(row, col);
+}
+
+double TerminalPlatform::Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+// Keys pressed during a pause stay in the key buffer for the program.
+void TerminalPlatform::Pause(double seconds) {
+  Present();
+  double end = Now() + std::max(0.0, seconds);
+  for (;;) {
+    WaitWhileTooSmall();
+    double left = end - Now();
+    if (left <= 0) break;
+    Pump(std::max(1, static_cast<int>(std::ceil(left * 1000))));
+    Present();
+  }
+}
+
+CalendarDate TerminalPlatform::Today() {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// The free-memory figure: the memory available for starting new programs
+// without swapping (MemAvailable of /proc/meminfo), in kilobytes, so that
+// the figure of a machine of today fits the 9-column box; at most 8 digits.
+long AvailableKilobytes() {
+  long kb = -1;
+  std::ifstream in("/proc/meminfo");
+  std::string name;
+  long value = 0;
+  std::string unit;
+  while (in >> name >> value) {
+    std::getline(in, unit);
+    if (name == "MemAvailable:") {
+      kb = value;
+      break;
+    }
+  }
+  if (kb < 0) {
+    long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    kb = pages > 0 && size > 0 ? static_cast<long>(static_cast<double>(pages) * static_cast<double>(size) / 1024) : 0;
+  }
+  return std::clamp(kb, 0L, kMostFreeMemory);
+}
+
+long TerminalPlatform::FreeMemory() { return AvailableKilobytes(); }
+
+// There is no parallel port on this machine: every write times out, as on
+// a port with no printer attached.
+PrinterStatus TerminalPlatform::PrinterWrite(const std::string&) { return PrinterStatus::TimeOut; }
+
+void TerminalPlatform::DoStartProgram(const std::string& fileName) {
+  std::string path = term::FindProgram(fileName, ownDir_);
+  if (path.empty()) throw VeltError(53, "File not found: " + fileName);
+  Present();
+  term::ScreenCarry carry;
+  carry.cells = cells_;
+  carry.cursorRow = cursorRow_;
+  carry.cursorCol = cursorCol_;
+  carry.cursorVisible = cursorVisible_;
+  for (const std::string& k : keys_) carry.keys += k;
+  int fd = term::HandCarryOn(carry);
+
+  // The terminal's modes go back to the shell's, but the program's screen
+  // stays up: the started program takes it over as it is.
+  WriteAll(kMouseOff);
+  reset_shell_mode();
+  std::vector<char> arg0(path.begin(), path.end());
+  arg0.push_back('\0');
+  char* argv[] = {arg0.data(), nullptr};
+  execv(path.c_str(), argv);
+
+  int err = errno;
+  if (fd >= 0) {
+    close(fd);
+    unsetenv(term::kScreenFdVariable);
+  }
+  reset_prog_mode();
+  if (mousePresent_) WriteAll(kMouseOn);
+  throw VeltError(53, "Cannot start " + path + ": " + std::strerror(err));
+}
+
+}  // namespace
+
+int RunOnTerminal(int argc, char** argv, ProgramEntry entry) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  const char* me = argc > 0 ? argv[0] : "veltram";
+
+  UseUtf8Locale();
+  term::ScreenCarry carry;
+  bool carried = term::TakeCarry(carry);
+
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "%s: needs a terminal\n", me);
+    return 1;
+  }
+  gHaveShellModes = tcgetattr(STDIN_FILENO, &gShellModes) == 0;
+
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    const char* type = std::getenv("TERM");
+    std::fprintf(stderr, "%s: cannot use the terminal type \"%s\"\n", me, type != nullptr ? type : "");
+    return 1;
+  }
+  set_term(screen);
+  gActive = 1;
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  typeahead(-1);  // the backend reads the keys itself
+  // No flow control (Ctrl+S would freeze the screen) and all eight bits.
+  struct termios modes {};
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ISTRIP);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  }
+  def_prog_mode();
+  tcgetattr(STDIN_FILENO, &gProgramModes);
+
+  std::string ownDir = term::OwnDirectory(me);
+  TerminalPlatform platform(ownDir, carried ? &carry : nullptr);
+
+  gLeaveLength = 0;
+  Append(gLeaveText, sizeof gLeaveText, gLeaveLength, kMouseOff);
+  Append(gLeaveText, sizeof gLeaveText, gLeaveLength, tigetstr("sgr0"));
+  Append(gLeaveText, sizeof gLeaveText, gLeaveLength, tigetstr("cnorm"));
+  Append(gLeaveText, sizeof gLeaveText, gLeaveLength, tigetstr("rmcup"));
+  gEnterLength = 0;
+  Append(gEnterText, sizeof gEnterText, gEnterLength, tigetstr("smcup"));
+  if (platform.MousePresent()) Append(gEnterText, sizeof gEnterText, gEnterLength, kMouseOn);
+
+  InstallSignalHandlers();
+  gPreviousTerminate = std::set_terminate(OnTerminate);
+  static bool exitHandlerSet = false;
+  if (!exitHandlerSet) exitHandlerSet = std::atexit(OnExit) == 0;
+
+  // The first frame: the carried screen (or a blank one) at once.
+  platform.Present();
+  if (platform.MousePresent()) WriteAll(kMouseOn);
+
+  int status = 1;
+  try {
+    status = entry(platform, args);
+    platform.Finish();
+  } catch (const std::exception& e) {
+    LeaveTerminal();
+    std::fprintf(stderr, "%s: %s\n", me, e.what());
+    return 1;
+  } catch (...) {
+    LeaveTerminal();
+    throw;
+  }
+  LeaveTerminal();
+  delscreen(screen);
+  return status;
 }
 
 }  // namespace velt
