@@ -1,0 +1,44 @@
+// What a program started in place takes over from its starter, as video
+// memory and the keyboard buffer survived a program switch on the old
+// machine: the cell memory, the text cursor and the keys typed ahead.  The
+// starter writes them into an in-memory file that stays open across exec
+// and names its descriptor in the environment; the started program reads
+// it back before its first frame and closes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace velt::term {
+
+inline constexpr const char* kScreenFdVariable = "VELTRAM_SCREEN_FD";
+
+struct ScreenCarry {
+  CellMemory cells{};
+  int cursorRow = 1;  // 1-based
+  int cursorCol = 1;
+  bool cursorVisible = false;
+  std::string keys;  // key codes typed ahead, one after another
+};
+
+// Layout: the 4000 bytes of the cells (character, attribute, row after
+// row), cursor row, cursor column, cursor shown (one byte each), then the
+// key codes.  An extended code begins with 0, so the codes need no
+// separator.
+std::string EncodeCarry(const ScreenCarry& carry);
+// False (and carry unchanged) when the bytes are too short to hold a screen.
+bool DecodeCarry(std::string_view bytes, ScreenCarry& carry);
+// The key codes of a run of typed-ahead bytes, one code per key.
+std::vector<std::string> SplitKeyCodes(std::string_view keys);
+
+// Writes the carry into a new in-memory file left open across exec and
+// sets the environment variable to its descriptor; -1 when that failed.
+int HandCarryOn(const ScreenCarry& carry);
+// Reads the carry the starter left, closes its descriptor and clears the
+// variable; false when there is none (a start from the shell).
+bool TakeCarry(ScreenCarry& carry);
+
+}  // namespace velt::term

@@ -1,0 +1,74 @@
+// Turns the bytes a terminal sends into the key codes of the DOS keyboard
+// (one byte, or 0 and a scan code for an extended key) and into mouse
+// events.  A push parser: bytes go in one at a time as they arrive, and the
+// caller says when the escape delay has run out, so a lone Esc can be told
+// from the start of a key sequence without any clock in here.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace velt::term {
+
+// One mouse report of the terminal, in 0-based cells of the terminal.
+struct MouseEvent {
+  enum class Kind { Press, Release, Motion, WheelUp, WheelDown };
+  Kind kind = Kind::Motion;
+  int button = 0;  // 0 left, 1 middle, 2 right; -1 on a release naming no button
+  int row = 0;
+  int col = 0;
+  friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
+};
+
+struct InputEvent {
+  enum class Kind { Key, Mouse };
+  Kind kind = Kind::Key;
+  std::string code;  // Key: the DOS key code
+  MouseEvent mouse;  // Mouse
+};
+
+// The code page 437 byte (128..255) showing a character, 0 when none does.
+unsigned char Cp437FromUnicode(char32_t c);
+
+class KeyParser {
+ public:
+  void Feed(unsigned char byte);
+  void Feed(std::string_view bytes) {
+    for (char b : bytes) Feed(static_cast<unsigned char>(b));
+  }
+  // The escape delay ran out with a sequence begun: a lone Esc is the Esc
+  // key; a sequence cut short gives its Esc and the characters after it.
+  void Timeout();
+  // A sequence has begun and is not complete yet.
+  bool Pending() const { return state_ != State::Ground; }
+
+  bool HasEvent() const { return !events_.empty(); }
+  InputEvent Take();
+
+  // A whole sequence of the terminal's own description (terminfo) that
+  // stands for a key code; looked up before the built-in forms.
+  void AddSequence(const std::string& sequence, const std::string& code);
+
+ private:
+  enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, X10Mouse, Utf8, Discard };
+
+  void Ground(unsigned char b);
+  void Key(const std::string& code);
+  void Mouse(int buttonCode, int col1, int row1, bool sgrRelease, bool sgr);
+  void FinishCsi();
+  void FinishSs3();
+  void Abandon(unsigned char b);  // a byte that cannot continue the sequence
+  void Reset();
+
+  State state_ = State::Ground;
+  bool alt_ = false;  // Esc Esc: the sequence that follows is Alt + that key
+  std::string seq_;   // the sequence so far, from its Esc
+  char32_t utf8Value_ = 0;
+  int utf8Left_ = 0;
+  std::deque<InputEvent> events_;
+  std::map<std::string, std::string> known_;
+};
+
+}  // namespace velt::term

@@ -1,0 +1,57 @@
+// How the cell memory is shown on a terminal, without the terminal: the
+// colours and video attributes an attribute byte stands for, and which
+// cells changed since the last frame sent.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace velt::term {
+
+// What the terminal can show: no colours, the 8 basic ones (bright
+// foregrounds through bold), or 16.
+enum class ColourDepth { None, Eight, Sixteen };
+
+// The terminal library's colour numbers: its order differs from the DOS
+// order (1 is red there, blue here), and 8..15 are the bright versions.
+inline constexpr int kTermBlack = 0, kTermRed = 1, kTermGreen = 2, kTermYellow = 3, kTermBlue = 4,
+                     kTermMagenta = 5, kTermCyan = 6, kTermWhite = 7;
+
+// DOS colour 0..15 (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
+// 6 brown, 7 grey, 8..15 bright) -> the terminal's colour number.
+int TermColour(int dosColour);
+
+struct CellStyle {
+  int fg = kTermWhite;  // terminal colour numbers
+  int bg = kTermBlack;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool underline = false;
+  int pair = 0;  // colour pair number (1-based), 0 without colours
+  friend bool operator==(const CellStyle&, const CellStyle&) = default;
+};
+
+// Attribute byte: low nibble foreground, bits 4..6 background, bit 7 blink.
+CellStyle StyleForAttr(std::uint8_t attr, ColourDepth depth);
+
+// How many colour pairs StyleForAttr numbers for a depth.
+int PairCount(ColourDepth depth);
+// The foreground and background of pair n (1..PairCount), so the pairs can
+// be set up once at start.
+void PairColours(int pair, ColourDepth depth, int& fg, int& bg);
+
+// A run of cells of one row that differ from the frame last sent.
+struct CellRun {
+  int row = 0;  // 0-based
+  int col = 0;
+  int count = 0;
+  friend bool operator==(const CellRun&, const CellRun&) = default;
+};
+
+// The runs of cells in which now differs from sent, row after row.
+std::vector<CellRun> ChangedRuns(const CellMemory& sent, const CellMemory& now);
+
+}  // namespace velt::term
