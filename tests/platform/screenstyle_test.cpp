@@ -21,48 +21,89 @@ TEST(ScreenStyle, AttributeBytesAsStyles) {
   struct Case {
     std::uint8_t attr;
     ColourDepth depth;
-    CellStyle style;  // fg, bg, bold, blink, reverse, underline, pair
+    CellStyle style;  // fg, bg, bold, blink, reverse, underline, combination
   };
   const Case cases[] = {
       // bright yellow on blue: bright colour with 16, bold brown with 8
-      {0x1E, ColourDepth::Sixteen, {kTermYellow + 8, kTermBlue, false, false, false, false, 1 + 1 * 16 + 14}},
-      {0x1E, ColourDepth::Eight, {kTermYellow, kTermBlue, true, false, false, false, 1 + 1 * 8 + 6}},
+      {0x1E, ColourDepth::Sixteen, {kTermYellow + 8, kTermBlue, false, false, false, false, 1 * 16 + 14}},
+      {0x1E, ColourDepth::Eight, {kTermYellow, kTermBlue, true, false, false, false, 1 * 8 + 6}},
       // red on cyan, blinking
-      {0xB4, ColourDepth::Sixteen, {kTermRed, kTermCyan, false, true, false, false, 1 + 3 * 16 + 4}},
-      {0xB4, ColourDepth::Eight, {kTermRed, kTermCyan, false, true, false, false, 1 + 3 * 8 + 4}},
+      {0xB4, ColourDepth::Sixteen, {kTermRed, kTermCyan, false, true, false, false, 3 * 16 + 4}},
+      {0xB4, ColourDepth::Eight, {kTermRed, kTermCyan, false, true, false, false, 3 * 8 + 4}},
       // grey on black, the screen's start
-      {0x07, ColourDepth::Sixteen, {kTermWhite, kTermBlack, false, false, false, false, 1 + 7}},
+      {0x07, ColourDepth::Sixteen, {kTermWhite, kTermBlack, false, false, false, false, 7}},
       // black on black (the shadow)
-      {0x00, ColourDepth::Eight, {kTermBlack, kTermBlack, false, false, false, false, 1}},
+      {0x00, ColourDepth::Eight, {kTermBlack, kTermBlack, false, false, false, false, 0}},
       // without colours: light background is inverse, bright is bold,
       // blue on black is underlined
-      {0x70, ColourDepth::None, {kTermWhite, kTermBlack, false, false, true, false, 0}},
-      {0x0F, ColourDepth::None, {kTermWhite, kTermBlack, true, false, false, false, 0}},
-      {0x01, ColourDepth::None, {kTermWhite, kTermBlack, false, false, false, true, 0}},
-      {0x87, ColourDepth::None, {kTermWhite, kTermBlack, false, true, false, false, 0}},
+      {0x70, ColourDepth::None, {kTermWhite, kTermBlack, false, false, true, false, -1}},
+      {0x0F, ColourDepth::None, {kTermWhite, kTermBlack, true, false, false, false, -1}},
+      {0x01, ColourDepth::None, {kTermWhite, kTermBlack, false, false, false, true, -1}},
+      {0x87, ColourDepth::None, {kTermWhite, kTermBlack, false, true, false, false, -1}},
   };
   for (const Case& c : cases) {
     CellStyle s = StyleForAttr(c.attr, c.depth);
     EXPECT_EQ(s, c.style) << "attr " << int(c.attr) << " depth " << int(c.depth) << ": fg " << s.fg << " bg "
-                          << s.bg << " bold " << s.bold << " blink " << s.blink << " pair " << s.pair;
+                          << s.bg << " bold " << s.bold << " blink " << s.blink << " combination " << s.combination;
   }
 }
 
-TEST(ScreenStyle, EveryColourCombinationHasItsOwnPair) {
+TEST(ScreenStyle, EveryColourCombinationIsItsOwn) {
   for (ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Eight}) {
-    std::set<int> pairs;
+    std::set<int> seen;
     for (int attr = 0; attr < 256; ++attr) {
       CellStyle s = StyleForAttr(static_cast<std::uint8_t>(attr), depth);
-      ASSERT_GE(s.pair, 1);
-      ASSERT_LE(s.pair, PairCount(depth));
+      ASSERT_GE(s.combination, 0);
+      ASSERT_LT(s.combination, CombinationCount(depth));
       int fg = -1, bg = -1;
-      PairColours(s.pair, depth, fg, bg);
+      CombinationColours(s.combination, depth, fg, bg);
       EXPECT_EQ(fg, s.fg) << "attr " << attr;
       EXPECT_EQ(bg, s.bg) << "attr " << attr;
-      pairs.insert(s.pair);
+      seen.insert(s.combination);
     }
-    EXPECT_EQ(static_cast<int>(pairs.size()), PairCount(depth));
+    EXPECT_EQ(static_cast<int>(seen.size()), CombinationCount(depth));
   }
+}
+
+TEST(PairTable, PairsAreGivenOutAsCombinationsAppear) {
+  // A terminal of 64 pairs: pair 0 is its own, 63 are ours, while 8 x 8
+  // combinations exist.
+  PairTable pairs(ColourDepth::Eight, 64);
+  bool isNew = false;
+  EXPECT_EQ(pairs.PairFor(3 * 8 + 4, isNew), 1);
+  EXPECT_TRUE(isNew);
+  EXPECT_EQ(pairs.PairFor(3 * 8 + 4, isNew), 1);
+  EXPECT_FALSE(isNew);
+  EXPECT_EQ(pairs.PairFor(0, isNew), 2);
+  EXPECT_TRUE(isNew);
+
+  std::set<int> given{1, 2};
+  for (int c = 1; c < 64; ++c) {
+    if (c == 3 * 8 + 4) continue;
+    int p = pairs.PairFor(c, isNew);
+    if (given.size() < 63) {
+      EXPECT_TRUE(isNew) << c;
+      EXPECT_TRUE(given.insert(p).second) << "pair " << p << " given twice";
+      EXPECT_LT(p, 64);
+    } else {
+      // The last combination finds no pair left: it shares one with its
+      // background (7), never pair 0.
+      EXPECT_FALSE(isNew);
+      int fg = -1, bg = -1, fgShared = -1, bgShared = -1;
+      CombinationColours(c, ColourDepth::Eight, fg, bg);
+      for (int other = 56; other < 63; ++other) {
+        bool again = false;
+        if (pairs.PairFor(other, again) == p) CombinationColours(other, ColourDepth::Eight, fgShared, bgShared);
+      }
+      EXPECT_EQ(bgShared, bg);
+    }
+  }
+  EXPECT_EQ(given.size(), 63u);
+
+  // Without colours there are no pairs.
+  PairTable none(ColourDepth::None, 0);
+  EXPECT_EQ(none.PairFor(-1, isNew), 0);
+  EXPECT_FALSE(isNew);
 }
 
 TEST(FrameDiff, OnlyChangedCellsAreSent) {

@@ -19,13 +19,13 @@ CellStyle StyleForAttr(std::uint8_t attr, ColourDepth depth) {
     case ColourDepth::Sixteen:
       s.fg = TermColour(fg);
       s.bg = TermColour(bg);
-      s.pair = 1 + bg * 16 + fg;
+      s.combination = bg * 16 + fg;
       break;
     case ColourDepth::Eight:
       s.fg = TermColour(fg & 7);
       s.bg = TermColour(bg);
       s.bold = (fg & 8) != 0;
-      s.pair = 1 + bg * 8 + (fg & 7);
+      s.combination = bg * 8 + (fg & 7);
       break;
     case ColourDepth::None:
       // The monochrome adapter's reading of the byte: a light background is
@@ -36,13 +36,13 @@ CellStyle StyleForAttr(std::uint8_t attr, ColourDepth depth) {
       s.reverse = bg != 0 && (fg & 7) != 7;
       s.bold = (fg & 8) != 0;
       s.underline = (fg & 7) == 1 && bg == 0;
-      s.pair = 0;
+      s.combination = -1;
       break;
   }
   return s;
 }
 
-int PairCount(ColourDepth depth) {
+int CombinationCount(ColourDepth depth) {
   switch (depth) {
     case ColourDepth::Sixteen: return 128;
     case ColourDepth::Eight: return 64;
@@ -51,11 +51,32 @@ int PairCount(ColourDepth depth) {
   return 0;
 }
 
-void PairColours(int pair, ColourDepth depth, int& fg, int& bg) {
+void CombinationColours(int combination, ColourDepth depth, int& fg, int& bg) {
   int perBg = depth == ColourDepth::Sixteen ? 16 : 8;
-  int n = pair - 1;
-  fg = TermColour(n % perBg);
-  bg = TermColour(n / perBg);
+  fg = TermColour(combination % perBg);
+  bg = TermColour(combination / perBg);
+}
+
+PairTable::PairTable(ColourDepth depth, int terminalPairs)
+    : depth_(depth), terminalPairs_(terminalPairs), pairOf_(static_cast<std::size_t>(CombinationCount(depth)), 0) {}
+
+int PairTable::PairFor(int combination, bool& isNew) {
+  isNew = false;
+  if (combination < 0 || combination >= static_cast<int>(pairOf_.size())) return 0;
+  int& pair = pairOf_[static_cast<std::size_t>(combination)];
+  if (pair != 0) return pair;
+  if (next_ < terminalPairs_) {
+    pair = next_++;
+    isNew = true;
+    return pair;
+  }
+  // Out of pairs: any pair already given out with the same background.
+  int perBg = depth_ == ColourDepth::Sixteen ? 16 : 8;
+  int first = combination / perBg * perBg;
+  for (int c = first; c < first + perBg; ++c) {
+    if (pairOf_[static_cast<std::size_t>(c)] != 0) return pairOf_[static_cast<std::size_t>(c)];
+  }
+  return next_ > 1 ? 1 : 0;
 }
 
 std::vector<CellRun> ChangedRuns(const CellMemory& sent, const CellMemory& now) {

@@ -30,18 +30,36 @@ struct CellStyle {
   bool blink = false;
   bool reverse = false;
   bool underline = false;
-  int pair = 0;  // colour pair number (1-based), 0 without colours
+  int combination = -1;  // which of the colour combinations (0-based), -1 without colours
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
 // Attribute byte: low nibble foreground, bits 4..6 background, bit 7 blink.
 CellStyle StyleForAttr(std::uint8_t attr, ColourDepth depth);
 
-// How many colour pairs StyleForAttr numbers for a depth.
-int PairCount(ColourDepth depth);
-// The foreground and background of pair n (1..PairCount), so the pairs can
-// be set up once at start.
-void PairColours(int pair, ColourDepth depth, int& fg, int& bg);
+// How many colour combinations StyleForAttr numbers for a depth.
+int CombinationCount(ColourDepth depth);
+// The foreground and background of a combination.
+void CombinationColours(int combination, ColourDepth depth, int& fg, int& bg);
+
+// The terminal's colour pairs, handed out as the combinations first appear:
+// a terminal may have fewer pairs than there are combinations (xterm has
+// 64, and pair 0 is the terminal's own colours), but no screen of the suite
+// uses more than a few dozen.  Once the pairs run out, a combination gets a
+// pair with its background.
+class PairTable {
+ public:
+  PairTable(ColourDepth depth, int terminalPairs);
+  // The pair of a combination; isNew says it was given out just now and
+  // its colours still have to be set.
+  int PairFor(int combination, bool& isNew);
+
+ private:
+  ColourDepth depth_;
+  int terminalPairs_;
+  int next_ = 1;
+  std::vector<int> pairOf_;  // 0 = none yet
+};
 
 // A run of cells of one row that differ from the frame last sent.
 struct CellRun {

@@ -257,6 +257,7 @@ class TerminalPlatform final : public Platform {
   bool cursorVisible_ = false;
   int shownRow_ = -1, shownCol_ = -1, shownVisible_ = -1;
   ColourDepth depth_ = ColourDepth::None;
+  term::PairTable pairs_{ColourDepth::None, 0};
   std::array<wchar_t, 256> glyphs_{};
   bool mousePresent_ = false;
   std::string ownDir_;
@@ -288,14 +289,10 @@ TerminalPlatform::TerminalPlatform(std::string ownDir, const term::ScreenCarry* 
   }
 
   if (has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS > term::PairCount(ColourDepth::Sixteen)) depth_ = ColourDepth::Sixteen;
-    else if (COLORS >= 8 && COLOR_PAIRS > term::PairCount(ColourDepth::Eight)) depth_ = ColourDepth::Eight;
-    for (int pair = 1; pair <= term::PairCount(depth_); ++pair) {
-      int fg = 0, bg = 0;
-      term::PairColours(pair, depth_, fg, bg);
-      init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
-    }
+    if (COLORS >= 16) depth_ = ColourDepth::Sixteen;
+    else if (COLORS >= 8) depth_ = ColourDepth::Eight;
   }
+  pairs_ = term::PairTable(depth_, COLOR_PAIRS);
 
   // The mouse is there when the terminal's description says it reports one.
   mousePresent_ = Capability("kmous");
@@ -375,7 +372,10 @@ void TerminalPlatform::DrawCell(int row, int col, int top, int left) {
   if (st.underline) a |= A_UNDERLINE;
   wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
   cchar_t cc;
-  setcchar(&cc, text, a, static_cast<short>(st.pair), nullptr);
+  bool isNew = false;
+  int pair = pairs_.PairFor(st.combination, isNew);
+  if (isNew) init_pair(static_cast<short>(pair), static_cast<short>(st.fg), static_cast<short>(st.bg));
+  setcchar(&cc, text, a, static_cast<short>(pair), nullptr);
   mvwadd_wch(stdscr, top + row, left + col, &cc);
 }
 
