@@ -163,7 +163,7 @@ void InstallSignalHandlers() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
 
   sa.sa_handler = OnResize;
-  sa.sa_flags = 0;  // a wait in poll() ends at once to redraw
+  sa.sa_flags = SA_RESTART;  // file reads go on; a wait in poll() still ends at once to redraw
   sigaction(SIGWINCH, &sa, nullptr);
 
   InstallStopHandler();
