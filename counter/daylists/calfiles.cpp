@@ -88,11 +88,18 @@ void ClearTables(CounterState& st) {
   st.LineTable.clear();
 }
 
+// A user's file in the form the file test gives its name (blanks and tabs
+// removed, upper case), so that every step reads and writes the one file
+// FileExists finds, also for a name holding a blank.
+std::string UserFile(const CounterState& st, const char* extension) {
+  return UpperCase(CleanText(SafeUserName(st.UserName) + extension, 2));
+}
+
 }  // namespace
 
-std::string CalorieFileName(const CounterState& st) { return SafeUserName(st.UserName) + ".CAL"; }
-std::string WorkingFileName(const CounterState& st) { return SafeUserName(st.UserName) + ".T01"; }
-std::string SetAsideFileName(const CounterState& st) { return SafeUserName(st.UserName) + ".CAK"; }
+std::string CalorieFileName(const CounterState& st) { return UserFile(st, ".CAL"); }
+std::string WorkingFileName(const CounterState& st) { return UserFile(st, ".T01"); }
+std::string SetAsideFileName(const CounterState& st) { return UserFile(st, ".CAK"); }
 
 bool IsDayHeader(std::string_view line) { return line.size() >= 3 && line[2] == '/'; }
 bool IsListEntry(std::string_view line) {

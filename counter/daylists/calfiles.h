@@ -38,6 +38,8 @@ inline constexpr const char* kSaveCopyFile = "temp";
 inline constexpr const char* kEraseScratchFile = "tempcal.dat";
 inline constexpr const char* kRecallScratchFile = "tempt01.dat";
 
+// The user's files, named as the file test names them: the name's blanks
+// and tabs removed, upper case.
 std::string CalorieFileName(const CounterState& st);   // <name>.CAL
 std::string WorkingFileName(const CounterState& st);   // <name>.T01
 std::string SetAsideFileName(const CounterState& st);  // <name>.CAK

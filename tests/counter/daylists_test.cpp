@@ -343,6 +343,36 @@ TEST(DayLists, AnItemWhoseNameHoldsACommaIsReadBackAsOneItem) {
   EXPECT_EQ(ShowCommas(SplitItemLine(e.itemLine)[field::Item]), "Beef, lean, broiled");
 }
 
+// ---- the user's file names ---------------------------------------------------------
+
+TEST(DayLists, ANameHoldingABlankKeepsToTheFilesTheFileTestFinds) {
+  // The file test drops the blanks of a name, so "MARY ANN" owns
+  // MARYANN.CAL and MARYANN.T01; every step must read and write those.
+  Scenario s;
+  Counter c(s);
+  c.st.UserName = "MARY ANN";
+  Lines b20 = Block(Dec93(20), "151", 1), b21 = Block(Dec93(21), "150", 2);
+  s.WriteFile("MARYANN.CAL", Join({b21, b20}));
+  ASSERT_EQ(RebuildDateLists(c.st), 2);
+  SortCalorieFile(c.st);
+  EXPECT_EQ(s.Lines("MARYANN.CAL"), Join({b20, b21}));
+
+  ASSERT_TRUE(RecallDay(c.st));  // 12/21/93
+  std::string working = "MARY ANN.T01";
+  ASSERT_TRUE(FileExists(working));
+  EXPECT_EQ(s.Lines(working), b21);
+
+  Lines changed = b21;
+  changed.push_back(Entry({.item = "Tea", .cals = "5"}));
+  s.WriteFile(working, changed);
+  SaveWorkingList(c.st);
+  changed[0] = "93/12/21,150";
+  EXPECT_EQ(s.Lines("MARYANN.CAL"), Join({b20, changed}));
+  EXPECT_FALSE(s.Exists("MARYANN.T01"));
+  EXPECT_FALSE(s.Exists("MARY ANN.CAL"));
+  EXPECT_FALSE(s.Exists("MARY ANN.T01"));
+}
+
 // ---- crash safety ----------------------------------------------------------------
 
 // Runs `step` with the n-th low-level write or rename failing, for every n
