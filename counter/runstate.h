@@ -15,8 +15,9 @@ namespace velt {
 // it.  Food calories, sodium, potassium and exercise calories are in the
 // number-to-text form (a blank before a number that is not negative);
 // protein, carbohydrate, fat, cholesterol and fibre are fitted to their
-// columns and carry no blank.
-struct DaySums {
+// columns and carry no blank.  The exit copies them, leading blanks
+// removed, into the DaySums of a day record (userdata.h).
+struct CounterSums {
   std::string FoodCalories;
   std::string Protein;
   std::string Carbohydrate;
@@ -51,7 +52,7 @@ struct CounterState {
   std::vector<int> DateLineTable;
   std::vector<std::string> LineTable;
 
-  DaySums sums;
+  CounterSums sums;
 
   std::size_t calorieMemoryBytes = kCalorieMemoryBytes;
 };

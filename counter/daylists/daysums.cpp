@@ -58,7 +58,7 @@ int ExerciseWeight(std::string_view weightText) {
   return kBaseWeight + static_cast<int>(d);
 }
 
-void ClearSums(CounterState& st) { st.sums = DaySums{}; }
+void ClearSums(CounterState& st) { st.sums = CounterSums{}; }
 
 void ComputeDaySums(CounterState& st, int silent) {
   ClearSums(st);
@@ -115,7 +115,7 @@ void ComputeDaySums(CounterState& st, int silent) {
   auto fitted = [&](const Sum& sum, int width) {
     return sum.set ? FittedText(sum.value, width, warning) : std::string();
   };
-  DaySums& out = st.sums;
+  CounterSums& out = st.sums;
   out.FoodCalories = whole(food);
   out.Sodium = whole(sod);
   out.Potassium = whole(pot);
@@ -134,7 +134,7 @@ void ComputeDaySums(CounterState& st, int silent) {
 
 void ShowSumsWindow(CounterState& st) {
   Console& con = st.con;
-  const DaySums& s = st.sums;
+  const CounterSums& s = st.sums;
   OpenWindow(con, 5, 15, 14, 46, PairAttr(con, 7, 1), 2, 2, 0);
   WriteTitle(con, 2, "Sum of Daily Values for " + st.CounterDate);
   std::string net = NumberText(NumericValue(s.FoodCalories) + NumericValue(s.ExerciseCalories));

@@ -11,6 +11,8 @@
 #include "files.h"
 #include "itemfixture.h"
 #include "scenario.h"
+#include "text.h"
+#include "userdata.h"
 
 namespace velt {
 namespace {
@@ -28,7 +30,7 @@ struct Counter {
     st.CounterDate = "12/21/93";
   }
   // The silent sums of a working list with this header and these entries.
-  DaySums Sums(const std::string& header, const Lines& entries) {
+  CounterSums Sums(const std::string& header, const Lines& entries) {
     Lines file = {header};
     file.insert(file.end(), entries.begin(), entries.end());
     s.WriteFile("ANNA.T01", file);
@@ -42,7 +44,7 @@ ItemSpec Exercise(const std::string& cals) { return {.item = "Exercise", .descr1
 TEST(DaySums, EachEntryIsRoundedDownBeforeItIsAdded) {
   Scenario s;
   Counter c(s);
-  DaySums sums = c.Sums("93/12/21,150", {Entry({.cals = "75", .pro = "2.5", .crb = "10.9", .fat = ".9",
+  CounterSums sums = c.Sums("93/12/21,150", {Entry({.cals = "75", .pro = "2.5", .crb = "10.9", .fat = ".9",
                                                 .chl = "3.5", .sod = "10.5", .pot = "99.9", .fib = "1.5"}),
                                          Entry({.cals = "75", .pro = "2.5", .crb = "10.9", .fat = ".9",
                                                 .chl = "3.5", .sod = "10.5", .pot = "99.9", .fib = "1.5"})});
@@ -83,7 +85,7 @@ TEST(DaySums, ExerciseIsWeightedByTheDaysWeight) {
   for (const Case& k : cases) {
     Scenario s;
     Counter c(s);
-    DaySums sums = c.Sums(std::string("93/12/21,") + k.weight, {Entry(Exercise(k.cals))});
+    CounterSums sums = c.Sums(std::string("93/12/21,") + k.weight, {Entry(Exercise(k.cals))});
     EXPECT_EQ(sums.ExerciseCalories, k.exercise) << k.cals << " at weight '" << k.weight << "'";
     EXPECT_EQ(sums.FoodCalories, " 0") << k.cals << " at weight '" << k.weight << "'";
   }
@@ -93,7 +95,7 @@ TEST(DaySums, ExerciseEntriesWithoutPositiveCalories) {
   Scenario s;
   Counter c(s);
   // 0 calories: no sum changes.
-  DaySums sums = c.Sums("93/12/21,170", {Entry({.cals = "100"}), Entry(Exercise("0"))});
+  CounterSums sums = c.Sums("93/12/21,170", {Entry({.cals = "100"}), Entry(Exercise("0"))});
   EXPECT_EQ(sums.FoodCalories, " 100");
   EXPECT_EQ(sums.ExerciseCalories, " 0");
   // Stored below 0 in the chart: counts with the food calories, unweighted.
@@ -110,7 +112,7 @@ TEST(DaySums, SilentFormWithoutEntriesOrWithoutAWorkingList) {
   Scenario s;
   Counter c(s);
   c.st.sums.FoodCalories = " 999";  // left from before: cleared first
-  DaySums sums = c.Sums("93/12/21,150", {});
+  CounterSums sums = c.Sums("93/12/21,150", {});
   for (const std::string* v : {&sums.FoodCalories, &sums.Protein, &sums.Carbohydrate, &sums.Fat,
                                &sums.Cholesterol, &sums.Sodium, &sums.Potassium, &sums.Fibre,
                                &sums.ExerciseCalories})
@@ -125,14 +127,14 @@ TEST(DaySums, SilentFormWithoutEntriesOrWithoutAWorkingList) {
 TEST(DaySums, EntriesEndAtTheNextDayHeader) {
   Scenario s;
   Counter c(s);
-  DaySums sums = c.Sums("93/12/21,150", {Entry({.cals = "100"}), "93/12/22,150", Entry({.cals = "500"})});
+  CounterSums sums = c.Sums("93/12/21,150", {Entry({.cals = "100"}), "93/12/22,150", Entry({.cals = "500"})});
   EXPECT_EQ(sums.FoodCalories, " 100");
 }
 
 TEST(DaySums, ALargeSumIsKeptWholeAndRaisesTheValueWarning) {
   Scenario s;
   Counter c(s);
-  DaySums sums = c.Sums("93/12/21,150", {Entry({.pro = "12345"})});
+  CounterSums sums = c.Sums("93/12/21,150", {Entry({.pro = "12345"})});
   EXPECT_EQ(sums.Protein, "12345");
   EXPECT_TRUE(c.st.valueWarning.raised);
 
@@ -146,6 +148,26 @@ TEST(DaySums, ALargeSumIsKeptWholeAndRaisesTheValueWarning) {
   EXPECT_EQ(sums.Protein, "12");
   EXPECT_EQ(sums.Fibre, "1");
   EXPECT_FALSE(c.st.valueWarning.raised);
+}
+
+// The exit turns the silent sums into the day's record of the user data
+// file, so the counter's run state and the user data file meet in one
+// source file there.
+TEST(DaySums, TheSilentSumsMakeTheDaysRecord) {
+  Scenario s;
+  Counter c(s);
+  c.Sums("93/12/21,152.4", {Entry({.cals = "1850", .pro = "61.5", .sod = "2400", .fib = "22"}),
+                            Entry(Exercise("300"))});
+  const CounterSums& sums = c.st.sums;
+  DaySums values = {sums.ExerciseCalories, sums.FoodCalories, sums.Protein, sums.Carbohydrate, sums.Fat,
+                    sums.Cholesterol, sums.Sodium, sums.Potassium, sums.Fibre};
+  for (std::string& v : values) v = TrimLeading(v);
+  DayRecord r = ReadDayRecord(BuildDayRecord("93/12/21", "152.4", values));
+  EXPECT_EQ(r.sums[daysum::ExerciseCals], "-304");
+  EXPECT_EQ(r.sums[daysum::FoodCals], "1850");
+  EXPECT_EQ(r.sums[daysum::Protein], "61");
+  EXPECT_EQ(r.sums[daysum::Sodium], "2400");
+  EXPECT_EQ(r.sums[daysum::Fibre], "22");
 }
 
 // ---- the shown form ---------------------------------------------------------------
