@@ -67,14 +67,20 @@ bool ReadSettingsFile(const std::string& userName, DisplaySettings& s) {
   std::string name = userName + ".cfg";
   if (!FileExists(name)) return false;
   std::vector<std::string> lines = ReadLines(name, 3);
-  if (lines.size() >= 1) s.BackdropNumber = static_cast<int>(NumericValue(lines[0]));
+  if (lines.size() >= 1) s.BackdropNumber = IntegerValue(lines[0]);
   if (lines.size() >= 2) s.VideoMode = lines[1];
   if (lines.size() >= 3) s.PrinterType = lines[2];
   return true;
 }
 
+// The file is created under the name the file test looks for: the user
+// name without its blanks and tabs.  A name holding a blank would otherwise
+// give a file that is never found, and so is created again with the
+// defaults at every start.
 void WriteSettingsFile(const std::string& userName, const DisplaySettings& s) {
-  ReplaceFileLines(userName + ".cfg", {NumberText(s.BackdropNumber), s.VideoMode, s.PrinterType});
+  std::string stem = CleanText(userName, 2);
+  if (stem.empty()) return;
+  ReplaceFileLines(stem + ".cfg", {NumberText(s.BackdropNumber), s.VideoMode, s.PrinterType});
 }
 
 void ApplyDisplaySettings(Console& con, const std::string& userName, const DisplaySettings& s) {

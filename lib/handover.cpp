@@ -25,7 +25,7 @@ bool ReadHandOver(HandOver& h) {
   };
   line(0, h.UserName);
   h.UserName = SafeUserName(h.UserName);
-  if (lines.size() > 1) h.display.BackdropNumber = static_cast<int>(NumericValue(lines[1]));
+  if (lines.size() > 1) h.display.BackdropNumber = IntegerValue(lines[1]);
   line(2, h.display.VideoMode);
   line(3, h.TodayDate);
   line(4, h.display.PrinterType);

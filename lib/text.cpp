@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace velt {
 
@@ -57,6 +58,13 @@ double NumericValue(std::string_view text) {
   double v = std::strtod(number.c_str(), nullptr);
   if (std::isinf(v) || std::isnan(v)) return 0;
   return v;
+}
+
+int IntegerValue(std::string_view text) {
+  double v = std::trunc(NumericValue(text));
+  if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
 }
 
 std::string UpperCase(std::string_view text) {

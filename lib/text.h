@@ -19,6 +19,11 @@ std::string DecimalText(double value);
 // tabs skipped), 0 when it does not start with a number.
 double NumericValue(std::string_view text);
 
+// The numeric value as a whole number for an integer field: cut toward
+// zero, and held within the integer range when the text names a number
+// past it.
+int IntegerValue(std::string_view text);
+
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 

@@ -96,7 +96,7 @@ void RunV302(V302State& s, const std::vector<std::string>& args) {
     s.Version = h.Version;
     RemoveFile(kHandOverFile);
   }
-  s.LastChoice = static_cast<int>(NumericValue(h.lastChoiceText));
+  s.LastChoice = IntegerValue(h.lastChoiceText);
   if (s.LastChoice < 0 || s.LastChoice > 6) s.LastChoice = 0;
   if (s.LastChoice == 0) ClearScreen(con);
 

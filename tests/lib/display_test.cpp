@@ -24,6 +24,19 @@ TEST_F(DisplayTest, NewColourUserGetsTheRedShadedBackdrop) {
   EXPECT_EQ(CellAttr(), MakeAttr(4, 4));
 }
 
+// The file test drops blanks from a name, so a new user's settings file is
+// created under the name that test finds; otherwise it would be created
+// again with the defaults, over the user's own choice, at every start.
+TEST_F(DisplayTest, ANewUsersFileIsTheOneTheFileTestFinds) {
+  StartUpDisplaySettings(con, "MARY ANN", settings);
+  EXPECT_EQ(s.Lines("MARYANN.cfg"), (std::vector<std::string>{" 11", "CGA Color", "NONE"}));
+  s.WriteFile("MARYANN.cfg", {"2", "VGA Color", "HP"});
+  DisplaySettings again;
+  StartUpDisplaySettings(con, "MARY ANN", again);
+  EXPECT_EQ(again.VideoMode, "VGA Color");
+  EXPECT_EQ(s.Lines("MARYANN.cfg"), (std::vector<std::string>{"2", "VGA Color", "HP"}));
+}
+
 TEST_F(DisplayTest, SettingsFilesApplied) {
   struct Case {
     std::vector<std::string> cfg;
@@ -34,6 +47,7 @@ TEST_F(DisplayTest, SettingsFilesApplied) {
       {{"2", "VGA Color", "HP"}, ' ', MakeAttr(14, 2), false},
       {{"x", "EGA Color"}, ' ', MakeAttr(14, 0), false},  // non-numeric line 1 is 0
       {{" 12 ", "CGA Color"}, kShade, MakeAttr(3, 3), false},
+      {{"99999999999", "CGA Color"}, kShade, MakeAttr(0, 0), false},  // held at the integer range
   };
   for (const Case& c : cases) {
     Console fresh{s.machine};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "text.h"
 
 namespace velt {
@@ -29,6 +31,17 @@ TEST(NumericValueTest, NumberAtTheStart) {
       {"+4", 4},    {"nan", 0},    {"inf", 0},   {"1e999", 0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(NumericValue(c.text), c.value) << c.text;
+}
+
+TEST(NumericValueTest, WholeNumbersStayWithinTheIntegerRange) {
+  struct Case {
+    const char* text;
+    int value;
+  } cases[] = {
+      {" 11 ", 11}, {"4.7", 4}, {"-2.5", -2}, {"x", 0},
+      {"99999999999", std::numeric_limits<int>::max()}, {"-1e30", std::numeric_limits<int>::min()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IntegerValue(c.text), c.value) << c.text;
 }
 
 TEST(SlicesTest, NeverReadOutsideTheText) {
