@@ -24,6 +24,21 @@ double ComputedValue(double value) {
 
 double WholeDown(double value) { return std::floor(ComputedValue(value)); }
 
+namespace {
+
+// A value of size below 1 as plain decimal digits without the zero before
+// the point (-.000050000...), however small it is.
+std::string PlainDecimal(double value) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.340f", value);
+  std::string s = buf;
+  size_t zero = s[0] == '-' ? 1 : 0;
+  if (s.compare(zero, 2, "0.") == 0) s.erase(zero, 1);
+  return s;
+}
+
+}  // namespace
+
 // The cut of a number text that is wider than its column:
 //  - a value below 1 keeps its first w characters (.0123 -> .01 at width 3);
 //  - a value of 10^w or more (10000 at width 4, 1000 at width 3) becomes
@@ -38,6 +53,10 @@ std::string FitNumber(std::string v, int w, ValueWarning& warning) {
   warning.raised = false;
   double value = NumericValue(v);
   if (value < 1) {
+    // A value below .0001 is written in exponent form (5E-05); its column
+    // takes the first digits of the plain decimal form (.00005 -> .000),
+    // since "5E-0" would read back as 5.
+    if (v.find_first_of("Ee") != std::string::npos && std::fabs(value) < 1) v = PlainDecimal(value);
     v = LeftText(v, w);
   } else if (value >= std::pow(10.0, w)) {
     v = DecimalText(std::floor(value));

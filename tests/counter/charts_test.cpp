@@ -120,6 +120,9 @@ TEST(FitNumber, CutsToTheColumnOrKeepsTheWholePartWithTheWarning) {
       {"12345", 4, "12345", true},  {"10000.75", 4, "10000", true}, {"1000.5", 3, "1000", true},
       {"1500", 3, "1500", true},    {"-12.5", 4, "-12.", false},  {"150", 3, "150", false},
       {"1.5", 4, "1.5", false},
+      // A value below .0001 comes as exponent form; it is cut as its plain
+      // decimal digits (.00005), not as "5E-0", which would read 5.
+      {"5E-05", 4, ".000", false},  {"5E-05", 3, ".00", false},  {"-5E-05", 4, "-.00", false},
   };
   for (const Case& c : cases) {
     ValueWarning warning;
@@ -160,6 +163,8 @@ TEST(ScaleItemLine, ScalesQuantityAndValues) {
       {{.pro = "8.25"}, "1", field::Pro, "8.25"},
       {{.crb = "11.37"}, "1", field::Crb, "11.3"},
       {{.fib = "1.25"}, "1", field::Fib, "1.2"},
+      {{.pro = ".5"}, ".0001", field::Pro, ".000"},
+      {{.fib = ".5"}, ".0001", field::Fib, ".00"},
   };
   for (const Case& c : cases) {
     ValueWarning warning;

@@ -57,6 +57,11 @@ TEST(DaySums, EachEntryIsRoundedDownBeforeItIsAdded) {
   EXPECT_EQ(sums.Fibre, "2");
   EXPECT_EQ(sums.FoodCalories, " 150");
   EXPECT_EQ(sums.ExerciseCalories, " 0");
+
+  // A tiny value (.5 g at factor .0001) adds nothing.
+  sums = c.Sums("93/12/21,150", {Entry({.pro = ".5", .fib = ".5"}, ".0001")});
+  EXPECT_EQ(sums.Protein, "0");
+  EXPECT_EQ(sums.Fibre, "0");
 }
 
 TEST(DaySums, FoodCaloriesScaleByTheFactor) {
