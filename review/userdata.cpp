@@ -127,7 +127,10 @@ UserFile ReadUserFile(const std::string& userName) {
 void AppendDayRecords(const std::string& userName, const std::vector<std::string>& records) {
   if (records.empty()) return;
   std::string name = UserFileName(userName);
-  if (!FileExists(name)) {
+  // The file test counts some names as missing although the file is there
+  // (one starting with "."): a file on disk with content is appended to,
+  // never made anew, so no earlier record is lost.
+  if (!FileExists(name) && FileSize(name) <= 0) {
     std::vector<std::string> lines{kRevision3};
     lines.insert(lines.end(), records.begin(), records.end());
     ReplaceFileLines(name, lines);

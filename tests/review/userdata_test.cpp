@@ -120,6 +120,18 @@ TEST(UserDataTest, AppendCreatesTheFileWithItsRevisionLine) {
   EXPECT_EQ(s.Lines("ANNA.VLT").size(), 4u);
 }
 
+TEST(UserDataTest, AppendNeverReplacesAFileTheFileTestCannotSee) {
+  // A name starting with "." (or no name at all) gives a data file that the
+  // file test counts as missing; each exit must still add to it.
+  for (const char* user : {".ANNA", ""}) {
+    Scenario s;
+    AppendDayRecords(user, {Record("93/12/21")});
+    AppendDayRecords(user, {Record("93/12/22")});
+    EXPECT_EQ(s.Lines(UserFileName(user)), (std::vector<std::string>{"V3.0", Record("93/12/21"), Record("93/12/22")}))
+        << '"' << user << '"';
+  }
+}
+
 TEST(UserDataTest, AppendAfterATornLastLineStartsANewLine) {
   Scenario s;
   s.WriteRaw("ANNA.VLT", "V3.0\r\n" + Record("93/12/21"));  // no line end after the record
