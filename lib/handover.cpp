@@ -12,6 +12,9 @@ std::string SafeUserName(const std::string& name) {
   std::string s = name;
   for (char& c : s)
     if (c == '/' || c == '\0') c = '_';
+  // The file test never sees a name that starts with ".", so such a user's
+  // files would be hidden from every program.
+  if (!s.empty() && s[0] == '.') s[0] = '_';
   return s;
 }
 

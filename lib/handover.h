@@ -29,7 +29,8 @@ void WriteHandOver(const HandOver& h);
 void AppendLastChoice(int choice);
 
 // A user name as it may become a file stem: "/" (and NUL) can never reach
-// the file system as a path, so they become "_".
+// the file system as a path, and a leading "." would hide the user's files
+// from the file test, so they become "_".
 std::string SafeUserName(const std::string& name);
 
 }  // namespace velt

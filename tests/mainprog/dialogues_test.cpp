@@ -317,7 +317,7 @@ TEST(DialoguesTest, UserChangeThroughNunameDat) {
   } cases[] = {
       {"a name", {"BOB", "ignored"}, "BOB"},
       {"taken as it stands", {"bob"}, "bob"},
-      {"no path in a name", {"../x"}, ".._x"},
+      {"no path in a name, no hidden file", {"../x"}, "_._x"},
       {"an empty first line keeps the user", {"", "BOB"}, "ANNA"},
   };
   for (const Case& c : cases) {

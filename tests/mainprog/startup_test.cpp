@@ -62,11 +62,17 @@ TEST(StartUpTest, CommandTails) {
   }
 }
 
-TEST(StartUpTest, ANameHoldingASlashStaysInTheCurrentDirectory) {
-  Scenario s;
-  s.Press(" ").Enter().Press("x");
-  s.Run("v302", {"../EVE"});
-  EXPECT_TRUE(s.Exists(".._EVE.cfg"));
+TEST(StartUpTest, NamesThatCouldNotBeFileStemsAreMapped) {
+  struct Case {
+    const char* name;
+    const char* cfg;
+  } cases[] = {{"../EVE", "_._EVE.cfg"}, {".anna", "_ANNA.cfg"}, {"a/b", "A_B.cfg"}};
+  for (const Case& c : cases) {
+    Scenario s;
+    s.Press(" ").Enter().Press("x");
+    s.Run("v302", {c.name});
+    EXPECT_TRUE(s.Exists(c.cfg)) << c.name;
+  }
 }
 
 }  // namespace
