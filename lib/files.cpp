@@ -121,8 +121,6 @@ std::string DiskName(const std::string& name) {
   return found.empty() ? name : found;
 }
 
-bool FileOnDisk(const std::string& name) { return FileSize(name) >= 0; }
-
 long FileSize(const std::string& name) {
   if (!IsPlainFileName(name)) return -1;
   struct stat st;
@@ -136,7 +134,7 @@ std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {
   if (fd.fd < 0) ThrowFileError(errno, name);
   std::vector<std::string> lines;
   std::string current;
-  bool pendingCr = false, any = false;
+  bool pendingCr = false;
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd.fd, buf, sizeof buf);
@@ -147,7 +145,6 @@ std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {
     if (n == 0) break;
     for (ssize_t i = 0; i < n; ++i) {
       char c = buf[i];
-      any = true;
       if (pendingCr) {
         pendingCr = false;
         if (c == '\n') continue;  // CR LF
@@ -164,7 +161,6 @@ std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {
   }
   // A torn last line (no line end) still counts.
   if (!current.empty()) lines.push_back(std::move(current));
-  (void)any;
   return lines;
 }
 

@@ -20,7 +20,6 @@ bool IsPlainFileName(const std::string& name);
 // VeltError 64 ("Bad file name") for a name that is not plain.
 std::string DiskName(const std::string& name);
 
-bool FileOnDisk(const std::string& name);     // exists, any size
 long FileSize(const std::string& name);       // -1 when missing
 
 // Reads a text file line by line.  Lines end at CR LF (a lone LF or CR is

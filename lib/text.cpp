@@ -74,13 +74,6 @@ std::string UpperCase(std::string_view text) {
   return s;
 }
 
-std::string LowerCase(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 std::string LeftText(std::string_view text, long n) {
   if (n <= 0) return {};
   return std::string(text.substr(0, static_cast<size_t>(n)));

@@ -25,7 +25,6 @@ double NumericValue(std::string_view text);
 int IntegerValue(std::string_view text);
 
 std::string UpperCase(std::string_view text);
-std::string LowerCase(std::string_view text);
 
 // BASIC-style slices, safe for any length: first n, last n, from position p
 // (1-based) on, n characters from position p.

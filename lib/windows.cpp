@@ -174,10 +174,6 @@ void CloseWindow(Console& con) {
   --con.windowCount;
 }
 
-void CloseAllWindows(Console& con) {
-  while (con.windowCount > 0) CloseWindow(con);
-}
-
 const WindowEntry& NewestWindow(const Console& con) {
   return con.windows[static_cast<size_t>(std::max(con.windowCount, 0))];
 }

@@ -69,7 +69,6 @@ int MakeAttr(int fg, int bg);
 void OpenWindow(Console& con, int row, int col, int rows, int cols, int attr, int border,
                 int shadow, int zoom);
 void CloseWindow(Console& con);
-void CloseAllWindows(Console& con);
 void DrawFrame(Console& con, int row, int col, int rows, int cols, int attr, int border);
 void WriteTitle(Console& con, int position, std::string_view text);
 void ClearInside(Console& con);
