@@ -4,6 +4,7 @@
 
 #include "errors.h"
 #include "files.h"
+#include "input.h"
 #include "text.h"
 
 namespace velt {
@@ -43,5 +44,21 @@ void WriteHandOver(const HandOver& h) {
 }
 
 void AppendLastChoice(int choice) { AppendLines(kHandOverFile, {std::to_string(choice)}); }
+
+void ShowRefusal(Console& con) {
+  OpenWindow(con, 5, 20, 7, 40, PairAttr(con, 0, 3), 1, 1, 1);
+  WriteCentered(con, 2, "   This program is called by");
+  WriteCentered(con, 3, "VELTRAM Rev 3.0 and will not");
+  WriteCentered(con, 4, "function independently.     ");
+  WriteTitle(con, 5, "[ Press any key to exit ]");
+  con.plat.ShowCursor(false);
+  WaitForAnyKeyOrMouse(con);
+  CloseWindow(con);
+  con.plat.SetBorder(0);
+  SetTextColours(con, 7, 0);
+  ClearScreen(con);
+  con.plat.ShowCursor(false);
+  con.plat.Present();
+}
 
 }  // namespace velt

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display.h"
+#include "windows.h"
 
 namespace velt {
 
@@ -32,5 +33,10 @@ void AppendLastChoice(int choice);
 // the file system as a path, and a leading "." would hide the user's files
 // from the file test, so they become "_".
 std::string SafeUserName(const std::string& name);
+
+// The window every program but v302 shows when it is started without
+// "temp1.dat": it waits for a key and leaves the screen cleared, grey on
+// black.  The caller then ends without starting v302.
+void ShowRefusal(Console& con);
 
 }  // namespace velt

@@ -161,22 +161,6 @@ void DrawPage(ReviewState& s) {
 
 // ---- start and load ---------------------------------------------------------
 
-void ShowRefusal(Console& con) {
-  OpenWindow(con, 5, 20, 7, 40, PairAttr(con, 0, 3), 1, 1, 1);
-  WriteCentered(con, 2, "   This program is called by");
-  WriteCentered(con, 3, "VELTRAM Rev 3.0 and will not");
-  WriteCentered(con, 4, "function independently.     ");
-  WriteTitle(con, 5, "[ Press any key to exit ]");
-  con.plat.ShowCursor(false);
-  WaitForAnyKeyOrMouse(con);
-  CloseWindow(con);
-  con.plat.SetBorder(0);
-  SetTextColours(con, 7, 0);
-  ClearScreen(con);
-  con.plat.ShowCursor(false);
-  con.plat.Present();
-}
-
 // Line 1 of the user data file is empty: "no data" for the table.  The file
 // is deleted only when it holds nothing but empty lines; a file with any
 // further text (a record above all) stays on disk untouched.
