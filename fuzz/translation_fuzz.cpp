@@ -1,0 +1,105 @@
+// The two older revisions of the user data file and v302's data file
+// check: the backup, the revision test, both translations, the restore
+// after a wrong guess.
+//
+// Input: the data file, "\n@@\n", a key script for the translation
+// dialogue (programrun.h).
+#include <algorithm>
+#include <set>
+
+#include "datacheck.h"
+#include "fuzzsupport.h"
+#include "input.h"
+#include "itemline.h"
+#include "programrun.h"
+#include "text.h"
+#include "translation.h"
+#include "userdata.h"
+#include "v302state.h"
+
+using namespace velt;
+using namespace velt::fuzz;
+
+namespace {
+
+constexpr const char* kUser = "ANNA";
+
+std::vector<std::string> NonEmpty(const std::vector<std::string>& lines) {
+  std::vector<std::string> kept;
+  for (const std::string& l : lines)
+    if (!l.empty()) kept.push_back(l);
+  return kept;
+}
+
+void CheckTranslation(const std::vector<std::string>& lines, int revision) {
+  Translation t = TranslateOldFile(lines, revision);
+  FUZZ_CHECK(!t.lines.empty() && IsCurrentRevision(t.lines[0]), "a translation without its revision line");
+  size_t fields = OldRevisionFields(lines).size();
+  size_t perDay = revision == 1 ? kRev1DayFields : kRev2DayFields;
+  size_t days = fields > kOldHeaderFields ? (fields - kOldHeaderFields + perDay - 1) / perDay : 0;
+  FUZZ_CHECK(t.lines.size() == days + 1, "a translation made more or fewer records than days");
+  for (size_t i = 1; i < t.lines.size(); ++i) {
+    const std::string& r = t.lines[i];
+    FUZZ_CHECK(r.find_first_of(" \t") == std::string::npos, "a translated record holding a blank");
+    FUZZ_CHECK(!r.empty() && r[0] == '\x01' && r.back() == '\x02', "a translated record is no day record");
+    ItemFields f = SplitItemLine(r);
+    FUZZ_CHECK(f[2].empty() && f[3].empty() && f[4].empty(), "a translation filled a field it has no value for");
+  }
+  FUZZ_CHECK(t.lines[0].find_first_of(" \t") == std::string::npos, "a translated revision line holding a blank");
+}
+
+// The day records of a file: its lines holding the 01h byte.
+std::set<std::string> DayRecordsOf(const std::vector<std::string>& lines) {
+  std::set<std::string> records;
+  for (const std::string& l : lines)
+    if (IsDayRecord(l)) records.insert(CleanText(l, 2));
+  return records;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<std::string> parts = SplitInput(data, size, 2);
+  const std::string& vlt = parts[0];
+  std::vector<std::string> lines = LinesOf(vlt);
+  CheckTranslation(lines, 1);
+  CheckTranslation(lines, 2);
+
+  Scratch& scratch = Scratch::Get();
+  scratch.Reset();
+  scratch.Write("ANNA.VLT", vlt);
+  HeadlessPlatform machine;
+  for (const std::string& k : KeyScript(parts[1])) machine.PushKeyCode(k);
+  for (int i = 0; i < 20; ++i) machine.PushKeyCode("\x1b");
+  machine.fallbackAllowance = 0;
+  V302State s(machine);
+  s.UserName = kUser;
+  try {
+    CheckAndBackUpDataFile(s);
+  } catch (const ScriptExhausted&) {
+    Fail(__FILE__, __LINE__, "the data file check still asks for keys after many Esc presses");
+  }
+  scratch.Check();
+
+  if (vlt.empty()) {
+    FUZZ_CHECK(scratch.Files().empty(), "the check of an empty data file left a file");
+    return 0;
+  }
+  std::vector<std::string> backup = NonEmpty(lines);
+  FUZZ_CHECK(LinesOf(scratch.Read("ANNA.BAK")) == backup, "the backup is not the data file without its empty lines");
+  FUZZ_CHECK(scratch.Has("ANNA.VLT"), "the data file is gone after the check");
+  std::vector<std::string> now = LinesOf(scratch.Read("ANNA.VLT"));
+  if (IsCurrentRevision(lines[0])) {
+    FUZZ_CHECK(scratch.Read("ANNA.VLT") == vlt, "the check changed a file of the current revision");
+    return 0;
+  }
+  // Left alone, restored from the backup, or one of the two translations.
+  bool same = now == lines || now == backup || now == TranslateOldFile(lines, 1).lines ||
+              now == TranslateOldFile(lines, 2).lines;
+  FUZZ_CHECK(same, "the data file is none of: as it was, the backup, a translation");
+  // No day record of the current revision is lost by a translation.
+  std::set<std::string> kept = DayRecordsOf(now);
+  for (const std::string& r : DayRecordsOf(lines))
+    FUZZ_CHECK(kept.count(r) == 1 || now == lines || now == backup, "a day record was lost by a translation");
+  return 0;
+}
