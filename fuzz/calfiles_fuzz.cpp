@@ -70,12 +70,13 @@ void CheckRebuild(CounterState& st, const std::vector<std::string>& before) {
     FUZZ_CHECK(std::equal(cal.begin() + 1, cal.end(), before.end() - static_cast<long>(cal.size()) + 1) &&
                    std::find(before.begin(), before.end(), cal[0]) != before.end(),
                "the line limit dropped lines other than the oldest");
+  // Entries before the first header belong to no day and are not counted.
   std::vector<std::string> dates;
   size_t entries = 0;
   for (const std::string& l : cal) {
     if (OpensBlock(l))
       dates.push_back(l.substr(0, 8));
-    else
+    else if (!dates.empty())
       ++entries;
   }
   FUZZ_CHECK(st.DateTable == dates, "the date table is not the file's headers");

@@ -28,7 +28,7 @@ constexpr std::string_view kPartSeparator = "\n@@\n";
 std::string Printable(std::string_view s) {
   std::string out;
   for (unsigned char c : s) {
-    if (c >= 32 && c < 127 && c != '\\') {
+    if ((c >= 32 && c < 127 && c != '\\') || c == '\n') {
       out += static_cast<char>(c);
     } else {
       char buf[8];

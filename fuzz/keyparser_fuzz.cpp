@@ -15,7 +15,7 @@ using namespace velt::term;
 
 namespace {
 
-constexpr int kFarthestCell = 100000;
+constexpr int kFarthestCell = 1000000;  // the parser holds each number below this
 
 void Drain(KeyParser& p, MouseTracker& mouse) {
   while (p.HasEvent()) {

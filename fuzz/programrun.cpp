@@ -8,9 +8,13 @@ namespace velt::fuzz {
 
 namespace {
 
-// Esc presses after the script: every screen of the suite is left by Esc
-// within a few presses.
-constexpr int kClosingEscapes = 60;
+// Keys after the script: Esc leaves every screen of the suite within a few
+// presses (a row being edited in the review table takes one a field), but
+// the first-name dialogue, which refuses an empty name; the name "Z" and
+// Enter get past it.
+constexpr int kClosingRounds = 4;
+constexpr int kClosingEscapes = 25;
+const char* const kClosingName[] = {"Z", "\r"};
 
 std::string RowText(HeadlessPlatform& m, int row) {
   std::string s;
@@ -18,10 +22,16 @@ std::string RowText(HeadlessPlatform& m, int row) {
   return s;
 }
 
+std::string Screen(HeadlessPlatform& m) {
+  std::string s;
+  for (int r = 1; r <= kScreenRows; ++r) s += "|" + RowText(m, r) + "|\n";
+  return s;
+}
+
 void LookForErrorScreen(HeadlessPlatform& m) {
   std::string first = RowText(m, 1);
   if (first.rfind("Error # ", 0) == 0 && RowText(m, 10).rfind("press any key to return", 0) == 0)
-    Fail(__FILE__, __LINE__, "the program reached its error screen: " + first + " / " + RowText(m, 2));
+    Fail(__FILE__, __LINE__, "the program reached its error screen:\n" + Screen(m));
 }
 
 }  // namespace
@@ -46,9 +56,15 @@ std::string RunProgram(HeadlessPlatform& machine, ProgramEntry entry, const std:
     machine.PushCheck(look);
     machine.PushKeyCode(k);
   }
-  for (int i = 0; i < kClosingEscapes; ++i) {
-    machine.PushCheck(look);
-    machine.PushKeyCode("\x1b");
+  for (int i = 0; i < kClosingRounds; ++i) {
+    for (int e = 0; e < kClosingEscapes; ++e) {
+      machine.PushCheck(look);
+      machine.PushKeyCode("\x1b");
+    }
+    for (const char* k : kClosingName) {
+      machine.PushCheck(look);
+      machine.PushKeyCode(k);
+    }
   }
   machine.fallbackAllowance = 0;
   try {
@@ -56,7 +72,7 @@ std::string RunProgram(HeadlessPlatform& machine, ProgramEntry entry, const std:
   } catch (const ProgramSwitch& sw) {
     return sw.fileName;
   } catch (const ScriptExhausted&) {
-    Fail(__FILE__, __LINE__, "the program still asks for keys after many Esc presses");
+    Fail(__FILE__, __LINE__, "the program still asks for keys after the closing keys:\n" + Screen(machine));
   }
   return "";
 }

@@ -17,10 +17,11 @@ namespace velt::fuzz {
 // 0 takes the next byte as the scan code of an extended key.
 std::vector<std::string> KeyScript(std::string_view bytes);
 
-// Runs the program with the keys, then with Esc keys until it ends; each
-// key is preceded by a look for the error screen.  Returns the file name
-// of the program it started at the end ("" when it just ended).  A program
-// that keeps asking for keys after many Esc presses is a finding too.
+// Runs the program with the keys, then with closing keys (Esc, and a name
+// for the first-name dialogue) until it ends; each key is preceded by a
+// look for the error screen.  Returns the file name of the program it
+// started at the end ("" when it just ended).  A program that keeps asking
+// for keys after all the closing keys is a finding too.
 std::string RunProgram(HeadlessPlatform& machine, ProgramEntry entry, const std::vector<std::string>& args,
                        const std::vector<std::string>& keys);
 

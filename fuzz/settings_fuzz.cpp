@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> parts = SplitInput(data, size, 2);
   const std::string& cfg = parts[0];
   std::string user = LinesOf(parts[1]).empty() ? "ANNA" : LinesOf(parts[1])[0];
-  if (CleanText(user, 2).empty() || CleanText(user, 2)[0] == '.' || CleanText(user, 2).find('/') != std::string::npos)
+  // The name as v302 hands it on: a file stem of the current directory.
+  std::string cleaned = CleanText(user, 2);
+  if (cleaned.empty() || cleaned[0] == '.' || cleaned.find_first_of(std::string("/\0", 2)) != std::string::npos)
     user = "ANNA";
   std::string stem = CleanText(user, 2);
 

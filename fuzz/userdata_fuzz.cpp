@@ -93,7 +93,14 @@ void CheckTidy(const std::string& vlt) {
     // A second pass changes nothing.
     std::string once = scratch.Read(kFile);
     TidyUserFile(kUser);
-    FUZZ_CHECK(scratch.Read(kFile) == once, "a second tidy pass changed the file");
+    std::string twice = scratch.Read(kFile);
+    if (twice != once) {
+      std::vector<std::string> a = LinesOf(once), b = LinesOf(twice);
+      size_t i = 0;
+      while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+      Fail(__FILE__, __LINE__, "a second tidy pass changed the file at line " + std::to_string(i + 1) + ":\n" +
+                                   (i < a.size() ? a[i] : "(none)") + "\n" + (i < b.size() ? b[i] : "(none)"));
+    }
   }
 }
 
