@@ -9,11 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
-<<<<<<< HEAD
 #include "dishkit.h"
-=======
 #include "files.h"
->>>>>>> main
 #include "mealtally.h"
 #include "platform/cp437.h"
 #include "platform/program.h"
