@@ -24,11 +24,6 @@ double ValueY(const Graph& g, double v) {
 
 std::string N(double v) { return PostScriptNumber(v); }
 
-std::string Shown(const PlotData& data, const Graph& g, double v) {
-  (void)data;
-  return g.bars ? ValueText(v) : ValueText(v, 7);
-}
-
 }  // namespace
 
 std::string GraphPageFileName(const std::string& userName) {
@@ -105,7 +100,7 @@ std::vector<std::string> GraphPage(const PlotData& data, const Graph& g, const s
     p.push_back("gsave 0.8 0 0 setrgbcolor 1 setlinewidth [6 3] 0 setdash newpath " + N(kLeft) + " " + N(y) +
                 " moveto " + N(kRight) + " " + N(y) + " lineto stroke grestore");
     p.push_back("0.8 0 0 setrgbcolor " + N(kRight) + " " + N(y + 3) + " moveto " +
-                PostScriptString("Goal " + Shown(data, g, g.goal) + " " + unit) + " rshow");
+                PostScriptString("Goal " + ValueText(g.goal) + " " + unit) + " rshow");
   }
   // The axes last, over the bars.
   p.push_back("0 setgray 1 setlinewidth newpath " + N(kLeft) + " " + N(kTop) + " moveto " + N(kLeft) + " " +

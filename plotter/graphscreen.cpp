@@ -48,7 +48,7 @@ std::string Right(const std::string& text, int width) {
 
 // A value as the info line and the header show it: weights the suite's
 // way, to one decimal; sums and means to one decimal at most.
-std::string Shown(double v) { return RoundOneDecimal(NumberText(v)); }
+std::string Shown(double v) { return TrimLeading(RoundOneDecimal(NumberText(v))); }
 
 // ---- the plot ------------------------------------------------------------------
 

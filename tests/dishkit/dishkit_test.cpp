@@ -9,10 +9,6 @@ namespace {
 
 using testing::Scenario;
 
-void WriteHandOver(Scenario& s, const std::string& name = "ANNA") {
-  s.WriteFile("temp1.dat", {name, " 11", "CGA Color", "12/21/93", "NONE", "3.02b", "6"});
-}
-
 TEST(DishkitTest, RefusesToRunWithoutTheHandOverFile) {
   Scenario s;
   s.Then([&] { EXPECT_TRUE(s.ScreenHas("will not")) << s.Dump(); });
