@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "input.h"
+#include "search.h"
 #include "windows.h"
 
 namespace velt {
@@ -27,7 +28,13 @@ std::string_view LettersOf(const std::string& identity) {
 }
 
 // Search, browse what was found, search again, until the user cancels.
-void RunSearchLoop(CounterState&) {}
+void RunSearchLoop(CounterState& st) {
+  for (;;) {
+    SearchOutcome found = SearchCharts(st);
+    if (found.key.empty()) return;
+    RepaintRow(st, 24);
+  }
+}
 
 }  // namespace
 

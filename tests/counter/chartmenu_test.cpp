@@ -123,6 +123,21 @@ TEST(LetterMenu, MouseMovesTheBarAndItsButtonsChoose) {
   EXPECT_EQ(RunLetterMenu(st, menu).item, 0) << "the right button is Esc";
 }
 
+TEST(LetterMenu, SearchKeysInTheChartMenusReportASearch) {
+  for (const char* id : {kFoodChartMenuId, kCustomChartMenuId})
+    for (unsigned char key : {'?', '['}) {
+      Scenario s;
+      CounterState st(s.machine);
+      OpenWindow(st.con, 2, 20, 8, 48, 0x17, 2, 2, 0);
+      s.Key(key);
+      LetterMenu menu{id, Items(5), 3, 0};
+      LetterMenuResult r = RunLetterMenu(st, menu);
+      EXPECT_TRUE(r.searched) << id << " " << key;
+      EXPECT_EQ(r.item, 0);
+      EXPECT_EQ(menu.previousChoice, 0);
+    }
+}
+
 TEST(RepaintRow, FillsTheRowWithTheShadeInTheBackdropsColours) {
   struct Case {
     int backdrop;
