@@ -4,6 +4,7 @@
 
 #include "display.h"
 #include "errors.h"
+#include "filemanage.h"
 #include "foodtable.h"
 #include "input.h"
 #include "listeditor.h"
@@ -366,7 +367,10 @@ BrowseEnd RunBrowse(CounterState& st, BrowseState& b) {
 
 void BrowseChart(CounterState& st, std::string fileName) {
   DeleteIfExists(kEditFile);
-  if (fileName == kFileManagementEntry) return;
+  if (fileName == kFileManagementEntry) {
+    FileManagement(st);
+    return;
+  }
   // A tag list names pages and lines of the chart it was made on; one left
   // by a browse that never ended must not tag items of this chart.
   ClearTagList();
