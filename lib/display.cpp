@@ -64,7 +64,7 @@ void PaintMonoBackdrop(Console& con, int n) {
 
 bool ReadSettingsFile(const std::string& userName, DisplaySettings& s) {
   if (userName.empty()) return false;
-  std::string name = userName + ".cfg";
+  std::string name = PerUserFileName(userName, ".cfg");
   if (!FileExists(name)) return false;
   std::vector<std::string> lines = ReadLines(name, 3);
   if (lines.size() >= 1) s.BackdropNumber = IntegerValue(lines[0]);
@@ -73,14 +73,9 @@ bool ReadSettingsFile(const std::string& userName, DisplaySettings& s) {
   return true;
 }
 
-// The file is created under the name the file test looks for: the user
-// name without its blanks and tabs.  A name holding a blank would otherwise
-// give a file that is never found, and so is created again with the
-// defaults at every start.
 void WriteSettingsFile(const std::string& userName, const DisplaySettings& s) {
-  std::string stem = CleanText(userName, 2);
-  if (stem.empty()) return;
-  ReplaceFileLines(stem + ".cfg", {NumberText(s.BackdropNumber), s.VideoMode, s.PrinterType});
+  if (UserFileStem(userName).empty()) return;
+  ReplaceFileLines(PerUserFileName(userName, ".cfg"), {NumberText(s.BackdropNumber), s.VideoMode, s.PrinterType});
 }
 
 void ApplyDisplaySettings(Console& con, const std::string& userName, const DisplaySettings& s) {

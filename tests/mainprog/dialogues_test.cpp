@@ -136,6 +136,16 @@ TEST(DialoguesTest, WelcomeBackForAKnownUser) {
   s.Run("v302", {"anna"});
 }
 
+// The file test removes blanks before it looks at a first ".": a name of a
+// blank and a dot is a returning user too, not one whose files are hidden.
+TEST(DialoguesTest, WelcomeBackForANameOfABlankThenADot) {
+  Scenario s;
+  s.WriteFile("_X.VLT", {"V3.0"});
+  s.Then([&] { EXPECT_TRUE(RowHas(s, kWelcomeRow, "Welcome back")) << s.Dump(); });
+  s.Press(" ").Enter().Press("x");
+  s.Run("v302", {" .x"});
+}
+
 TEST(DialoguesTest, AnEmptyDataFileIsANewUser) {
   Scenario s;
   s.WriteRaw("ANNA.VLT", "");
@@ -282,7 +292,7 @@ TEST(DialoguesTest, DemoUserFiles) {
     Scenario s;
     if (c.ndd) s.WriteFile("velt.ndd", {"stored"});
     if (c.ndx) s.WriteFile("velt.ndx", {"in use"});
-    if (c.dishkit) s.machine.outsidePrograms = {"dishkit.exe"};
+    if (!c.dishkit) s.machine.missingPrograms = {"dishkit.exe"};
     s.Press(" ").Enter();
     s.Then([&s, &c] {
       EXPECT_EQ(s.Exists("velt.ndd"), c.nddDuring) << c.what;
@@ -297,6 +307,7 @@ TEST(DialoguesTest, DemoUserFiles) {
 
 TEST(DialoguesTest, BothDemoIndexesWithoutEditorComeRightOnTheNextStart) {
   Scenario s;
+  s.machine.missingPrograms = {"dishkit.exe"};
   s.WriteFile("velt.ndd", {"stored"});
   s.WriteFile("velt.ndx", {"in use"});
   s.Press(" ").Enter().Press("x");
