@@ -38,19 +38,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
-  // The entries are the lines that begin with 0Eh and hold 0Fh.
+  // The entries are the lines that begin with 0Eh and hold 0Fh after a
+  // stem that names a file of this directory.
   std::vector<std::string> lines = LinesOf(index);
   std::vector<IndexEntry> entries = ReadIndexEntries(name);
   size_t expected = 0;
-  for (size_t i = 0; i < lines.size() && i < kMaxIndexLines; ++i)
-    expected += !lines[i].empty() && lines[i][0] == kIndexEntryStart && lines[i].find(kIndexStemEnd) != std::string::npos;
+  for (size_t i = 0; i < lines.size() && i < kMaxIndexLines; ++i) {
+    const std::string& l = lines[i];
+    size_t end = l.find(kIndexStemEnd);
+    expected += !l.empty() && l[0] == kIndexEntryStart && end != std::string::npos && IsIndexStem(l.substr(1, end - 1));
+  }
   FUZZ_CHECK(entries.size() == expected, "index entries are not the entry lines of the file");
 
   // An entry written back is read as it was.
   for (const IndexEntry& e : entries) {
-    FUZZ_CHECK(e.stem.find(kIndexStemEnd) == std::string::npos, "a stem holding its end byte");
+    FUZZ_CHECK(IsIndexStem(e.stem), "an entry whose stem names no file here: " + e.stem);
     FUZZ_CHECK(e.title.find(kIndexTitleEnd) == std::string::npos, "a title holding its end byte");
-    if (!IsIndexStem(e.stem)) continue;
     std::optional<IndexEntry> back = ParseIndexEntry(IndexEntryLine(e));
     FUZZ_CHECK(back.has_value() && back->stem == e.stem, "an entry line does not read back");
     if (!HoldsIndexMarker(e.title) && e.title.find(',') == std::string::npos)
@@ -71,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The search opens stem + ".dat" for every entry of an index.
   for (const IndexEntry& e : entries) {
-    if (!IsIndexStem(e.stem)) continue;
     std::string file = e.stem + "." + kStandardChartExtension;
     FUZZ_CHECK(IsPlainFileName(file), "an index stem gives no plain file name");
   }
