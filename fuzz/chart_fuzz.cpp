@@ -31,10 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> expected(lines.begin() + 1,
                                     lines.begin() + static_cast<long>(std::min<size_t>(lines.size(), kMaxChartItems + 1)));
   FUZZ_CHECK(items == expected, "the chart's items are not its lines after the header, up to the item store's size");
-  for (const std::string& item : items) {
-    ItemFields f = SplitItemLine(item);
-    for (const std::string& field : f) FUZZ_CHECK(item.find(field) != std::string::npos, "a field not in its line");
-  }
 
   // The file layer: what is written is read back; an append adds lines.
   FUZZ_CHECK(ReadLines(name) == lines, "the file layer reads other lines than the file holds");

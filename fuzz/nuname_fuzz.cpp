@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (lines.empty() || CleanText(lines[0], 2).empty())
       FUZZ_CHECK(s.UserName == "ANNA", "a switch file without a name changed the user");
     FUZZ_CHECK(!s.UserName.empty(), "the switch left no user");
-    std::string stem = CleanText(s.UserName, 2);
+    std::string stem = UserFileStem(s.UserName);
     FUZZ_CHECK(IsUserVisibleName(stem), "the new user's files would be hidden or no plain files: " + stem);
     for (const std::string& name : {UserFileName(s.UserName), BackupFileName(s.UserName)})
       FUZZ_CHECK(IsPlainFileName(name) && IsUserVisibleName(name), "a user file name that is no plain visible name");

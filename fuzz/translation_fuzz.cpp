@@ -46,6 +46,8 @@ void CheckTranslation(const std::vector<std::string>& lines, int revision) {
     FUZZ_CHECK(f[2].empty() && f[3].empty() && f[4].empty(), "a translation filled a field it has no value for");
   }
   FUZZ_CHECK(t.lines[0].find_first_of(" \t") == std::string::npos, "a translated revision line holding a blank");
+  FUZZ_CHECK(std::count(t.lines[0].begin(), t.lines[0].end(), ',') == kOldHeaderFields - 1,
+             "a translated revision line of other than eight carried values");
 }
 
 // The day records of a file: its lines holding the 01h byte.
