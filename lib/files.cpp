@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -165,12 +166,16 @@ std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {
 }
 
 void ReplaceFileLines(const std::string& name, const std::vector<std::string>& lines) {
+  ReplaceFileBytes(name, JoinLines(lines));
+}
+
+void ReplaceFileBytes(const std::string& name, const std::string& bytes) {
   std::string disk = DiskName(name);
   std::string scratch = "." + disk + ".new";
   Fd fd(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (fd.fd < 0) ThrowFileError(errno, name);
   try {
-    WriteAll(fd.fd, JoinLines(lines), name);
+    WriteAll(fd.fd, bytes, name);
     if (::fsync(fd.fd) != 0) ThrowFileError(errno, name);
     if (::close(fd.Release()) != 0) ThrowFileError(errno, name);
     if (FaultNow()) ThrowFileError(ENOSPC, name);
@@ -180,6 +185,62 @@ void ReplaceFileLines(const std::string& name, const std::vector<std::string>& l
     throw;
   }
   SyncDirectory();
+}
+
+bool CreateFileBytes(const std::string& name, const std::string& bytes) {
+  std::string disk = DiskName(name);
+  if (disk != name || FileSize(name) >= 0) return false;  // there in another spelling, or there
+  std::string scratch = "." + name + ".new";
+  Fd fd(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (fd.fd < 0) ThrowFileError(errno, name);
+  bool made = false;
+  try {
+    WriteAll(fd.fd, bytes, name);
+    if (::fsync(fd.fd) != 0) ThrowFileError(errno, name);
+    if (::close(fd.Release()) != 0) ThrowFileError(errno, name);
+    if (FaultNow()) ThrowFileError(ENOSPC, name);
+    // A hard link never replaces a file that is there.
+    if (::link(scratch.c_str(), name.c_str()) == 0) made = true;
+    else if (errno != EEXIST) ThrowFileError(errno, name);
+  } catch (...) {
+    ::unlink(scratch.c_str());
+    throw;
+  }
+  ::unlink(scratch.c_str());
+  SyncDirectory();
+  return made;
+}
+
+std::string ReadBytes(const std::string& name) {
+  std::string disk = DiskName(name);
+  Fd fd(::open(disk.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.fd < 0) ThrowFileError(errno, name);
+  std::string bytes;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(errno, name);
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  return bytes;
+}
+
+std::vector<std::string> ListFiles() {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(".")) {
+    while (dirent* e = ::readdir(dir)) {
+      std::string entry = e->d_name;
+      struct stat st;
+      if (IsPlainFileName(entry) && ::stat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(entry);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void AppendLines(const std::string& name, const std::vector<std::string>& lines) {

@@ -2,7 +2,9 @@
 // it starts, and gets back when that program starts v302 again.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "display.h"
 #include "windows.h"
@@ -11,6 +13,9 @@ namespace velt {
 
 inline constexpr const char* kHandOverFile = "temp1.dat";
 inline constexpr const char* kVersion = "3.02b";
+inline constexpr const char* kMainProgramFile = "v302.exe";
+// A first name as typed: at most this many characters make the file stem.
+inline constexpr int kMaxUserNameLength = 8;
 
 struct HandOver {
   std::string UserName;
@@ -34,9 +39,21 @@ void AppendLastChoice(int choice);
 // from the file test, so they become "_".
 std::string SafeUserName(const std::string& name);
 
+// A name with nothing in it but blanks and tabs is no name.
+bool IsBlankName(std::string_view name);
+// The user name a typed first name gives: upper case, made safe as a file
+// stem; "" when the entry is blank.
+std::string UserNameFromEntry(std::string_view typed);
+
 // The window every program but v302 shows when it is started without
 // "temp1.dat": it waits for a key and leaves the screen cleared, grey on
 // black.  The caller then ends without starting v302.
 void ShowRefusal(Console& con);
+
+// The run of a program v302 starts: reads "temp1.dat" into h (refusing to
+// run without it: returns 0 then), puts up the user's colours and
+// backdrop and the mouse, runs the body and ends by starting "v302.exe",
+// also after an unexpected failure, which first shows the error screen.
+int RunStartedProgram(Console& con, HandOver& h, const std::function<void()>& body);
 
 }  // namespace velt

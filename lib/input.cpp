@@ -18,13 +18,20 @@ void MouseState(Console& con, int& buttons, int& row, int& col) {
 
 void MouseMoveTo(Console& con, int row, int col) { con.plat.ParkMouse(row, col); }
 
-void ReadMouseSpeedFile(Console& con) {
-  std::string name = "slomouse.dat";
-  if (!FileExists(name)) return;
+float MouseSpeedFromFile() {
+  std::string name = kMouseSpeedFile;
+  if (!FileExists(name)) return 0;
+  float delay = 0;
   for (const std::string& line : ReadLines(name)) {
     double v = NumericValue(CleanText(line, 8));
-    if (v > 0 && v <= 0.5) con.MouseDelay = static_cast<float>(v);
+    if (v > 0 && v <= kMostMouseDelay) delay = static_cast<float>(v);
   }
+  return delay;
+}
+
+void ReadMouseSpeedFile(Console& con) {
+  float delay = MouseSpeedFromFile();
+  if (delay > 0) con.MouseDelay = delay;
 }
 
 namespace {
@@ -114,6 +121,53 @@ void BarMenu(Console& con, MenuItems& menu) {
     }
     if (menu.result > n) menu.result = 1;
     if (menu.result < 1) menu.result = n;
+  }
+}
+
+void RunLetterBar(Console& con, MenuItems& menu, const LetterBarHooks& hooks) {
+  const WindowEntry& w = NewestWindow(con);
+  int n = std::min(menu.count, kMaxMenuItems);
+  auto item = [&](int i) -> const std::string& { return menu.text[static_cast<size_t>(i)]; };
+  for (int i = 1; i <= n; ++i) QPRINT(con, w.row + i, w.col + 6, item(i), w.attr);
+  menu.result = menu.defaultItem >= 1 && menu.defaultItem <= n ? menu.defaultItem : 1;
+  if (n < 1) {
+    menu.result = 0;
+    return;
+  }
+  for (;;) {
+    QATTR(con, w.row + menu.result, w.col + 1, 1, w.cols - 2, MakeAttr(0, 7));
+    ParkCursor(con);
+    KeyPair k = WaitForAnyKeyOrMouse(con);
+    QATTR(con, w.row + menu.result, w.col + 1, 1, w.cols - 2, w.attr);
+    if (k.key == 0) {
+      int moved = menu.result;
+      switch (k.scan) {
+        case keys::Up: moved = menu.result == 1 ? n : menu.result - 1; break;
+        case keys::Down: moved = menu.result == n ? 1 : menu.result + 1; break;
+        case keys::End: case keys::PgDn: moved = n; break;
+        case keys::Home: case keys::PgUp: moved = 1; break;
+        case keys::F1:
+          if (hooks.help) hooks.help(menu.result);
+          continue;
+        default: continue;
+      }
+      menu.result = moved;
+      if (hooks.moved) hooks.moved(menu.result);
+      continue;
+    }
+    if (k.key == keys::Enter) return;
+    if (k.key == keys::Esc) {
+      menu.result = 0;
+      return;
+    }
+    char letter = UpperCase(std::string(1, static_cast<char>(k.key)))[0];
+    for (int i = 1; i <= n; ++i) {
+      std::string lead = TrimLeading(item(i));
+      if (!lead.empty() && UpperCase(lead.substr(0, 1))[0] == letter) {
+        menu.result = i;
+        return;
+      }
+    }
   }
 }
 

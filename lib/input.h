@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,11 @@ void MouseMoveTo(Console& con, int row, int col);
 // Reads "slomouse.dat" into MouseDelay (done once at start-up when the
 // mouse is active).
 void ReadMouseSpeedFile(Console& con);
+// The pause "slomouse.dat" sets: its last line with a value v, 0 < v <= 0.5;
+// 0 when the file is missing or holds no such line.
+float MouseSpeedFromFile();
+inline constexpr const char* kMouseSpeedFile = "slomouse.dat";
+inline constexpr float kMostMouseDelay = 0.5f;
 
 KeyPair ReadKeyOrMouse(Console& con);
 KeyPair ReadKeyOrMouseTag(Console& con);
@@ -49,6 +55,18 @@ KeyPair WaitForAnyKeyOrMouse(Console& con);
 KeyPair WaitForOrdinaryKey(Console& con);
 
 void BarMenu(Console& con, MenuItems& menu);
+
+// The letter menu: each item led by its hot letter, drawn left-aligned six
+// columns into the newest window, a bar over the inner width of the
+// current row.  Up and Down step (wrapping), Home/PgUp and End/PgDn jump,
+// Enter chooses the current item, Esc nothing (result 0), a hot letter in
+// either case chooses its item at once.  The mouse steps, clicks and
+// leaves through ReadKeyOrMouse.
+struct LetterBarHooks {
+  std::function<void(int item)> moved;  // after every step of the bar
+  std::function<void(int item)> help;   // F1, on the current item
+};
+void RunLetterBar(Console& con, MenuItems& menu, const LetterBarHooks& hooks = {});
 
 // Edits text in place on the screen; returns true when editing ended with
 // Esc (the text is then the initial text again).

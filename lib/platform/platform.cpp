@@ -23,7 +23,7 @@ void Platform::StartProgram(const std::string& fileName) {
 bool IsSuiteProgram(const std::string& fileName) {
   std::string stem = ProgramStem(fileName);
   for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return stem == "v302" || stem == "mealtally" || stem == "dayreview";
+  return stem == "v302" || stem == "mealtally" || stem == "dayreview" || stem == "toolbox" || stem == "onboard";
 }
 
 }  // namespace velt

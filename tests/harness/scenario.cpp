@@ -10,9 +10,11 @@
 #include <stdexcept>
 
 #include "mealtally.h"
+#include "onboard.h"
 #include "platform/cp437.h"
 #include "platform/program.h"
 #include "table.h"
+#include "toolbox.h"
 #include "v302.h"
 
 namespace velt::testing {
@@ -72,6 +74,8 @@ std::vector<std::string> Scenario::Run(const std::string& program, const std::ve
     if (current == "v302") entry = V302Main;
     else if (current == "mealtally") entry = MealtallyMain;
     else if (current == "dayreview") entry = DayreviewMain;
+    else if (current == "toolbox") entry = ToolboxMain;
+    else if (current == "onboard") entry = OnboardMain;
     if (!entry) {
       ADD_FAILURE() << "no such program of the suite: " << current;
       return ran;

@@ -36,9 +36,9 @@ class Scenario {
   Scenario& Then(std::function<void()> check);
 
   // ---- running ----------------------------------------------------------
-  // Runs a program ("v302", "mealtally", "dayreview") and follows every
-  // program switch (with the same cell memory) until a program ends, or
-  // until `stopBefore` would be started.  Returns the programs that ran.
+  // Runs a program ("v302", "mealtally", "dayreview", "toolbox", "onboard")
+  // and follows every program switch (with the same cell memory) until a
+  // program ends, or until `stopBefore` would be started.  Returns the programs that ran.
   std::vector<std::string> Run(const std::string& program, const std::vector<std::string>& args = {},
                                const std::string& stopBefore = "", int maxSwitches = 20);
   int lastExitCode = 0;

@@ -44,6 +44,16 @@ TEST_F(ProgramFiles, TheSuitesProgramsComeFromBesideTheRunningOne) {
   EXPECT_EQ(Find("MEALTALLY.EXE"), (own / "mealtally").string());
   EXPECT_EQ(Find("dayreview.exe"), "");
   EXPECT_EQ(FindProgram("mealtally.exe", "", data.string()), "");  // own folder unknown
+
+  // The utilities and the personal data program are the suite's own too.
+  Make(data / "toolbox.exe");
+  Make(data / "onboard");
+  EXPECT_EQ(Find("toolbox.exe"), "");
+  EXPECT_EQ(Find("onboard.exe"), "");
+  Make(own / "toolbox");
+  Make(own / "onboard");
+  EXPECT_EQ(Find("toolbox.exe"), (own / "toolbox").string());
+  EXPECT_EQ(Find("onboard.exe"), (own / "onboard").string());
 }
 
 TEST_F(ProgramFiles, OutsideProgramsComeFromTheDataDirectoryFirst) {
@@ -54,11 +64,11 @@ TEST_F(ProgramFiles, OutsideProgramsComeFromTheDataDirectoryFirst) {
   Make(data / "plotter");  // the name without ".exe"
   EXPECT_EQ(Find("plotter.exe"), (data / "plotter").string());
 
-  Make(data / "ONBOARD.EXE");  // any spelling, as on the old file system
-  EXPECT_EQ(Find("onboard.exe"), (data / "ONBOARD.EXE").string());
+  Make(data / "EXTRA.EXE");  // any spelling, as on the old file system
+  EXPECT_EQ(Find("extra.exe"), (data / "EXTRA.EXE").string());
 
-  Make(own / "toolbox");  // not in the data directory: beside the running program
-  EXPECT_EQ(Find("toolbox.exe"), (own / "toolbox").string());
+  Make(own / "helper");  // not in the data directory: beside the running program
+  EXPECT_EQ(Find("helper.exe"), (own / "helper").string());
 }
 
 TEST_F(ProgramFiles, WhatIsNoProgramIsNotFound) {

@@ -30,6 +30,7 @@
 #include "platform/terminal/carry.h"
 #include "platform/terminal/keyparser.h"
 #include "platform/terminal/mousetrack.h"
+#include "platform/terminal/printers.h"
 #include "platform/terminal/programs.h"
 #include "platform/terminal/screenstyle.h"
 
@@ -232,6 +233,7 @@ class TerminalPlatform final : public Platform {
 
   bool ProgramFound(const std::string& fileName) override { return !term::FindProgram(fileName, ownDir_).empty(); }
   PrinterStatus PrinterWrite(const std::string& bytes) override;
+  std::vector<std::string> PrintDestinations() override { return term::ListPrintDestinations(); }
 
   // The final frame of a run.
   void Finish() { Present(); }
