@@ -127,7 +127,7 @@ void DrawForm(OnboardState& s, const PersonalData& d) {
   int attr = PairAttr(con, 0, 3);
   for (int f = 1; f <= kFields; ++f) {
     std::string label = Label(s, f) + " ";
-    label.resize(26, '.');
+    label.resize(25, '.');
     QPRINT(con, FieldRow(f), kFormCol + 2, label, attr);
     QPRINT(con, FieldRow(f), kValueCol, Padded(ShownValue(s, d, f), kFormCol + kFormCols - kValueCol - 2), attr);
   }
