@@ -64,7 +64,7 @@ void PaintMonoBackdrop(Console& con, int n) {
 
 bool ReadSettingsFile(const std::string& userName, DisplaySettings& s) {
   if (userName.empty()) return false;
-  std::string name = userName + ".cfg";
+  std::string name = PerUserFileName(userName, ".cfg");
   if (!FileExists(name)) return false;
   std::vector<std::string> lines = ReadLines(name, 4);
   if (lines.size() >= 1) s.BackdropNumber = IntegerValue(lines[0]);
@@ -74,16 +74,11 @@ bool ReadSettingsFile(const std::string& userName, DisplaySettings& s) {
   return true;
 }
 
-// The file is created under the name the file test looks for: the user
-// name without its blanks and tabs.  A name holding a blank would otherwise
-// give a file that is never found, and so is created again with the
-// defaults at every start.
 void WriteSettingsFile(const std::string& userName, const DisplaySettings& s) {
-  std::string stem = CleanText(userName, 2);
-  if (stem.empty()) return;
+  if (UserFileStem(userName).empty()) return;
   std::vector<std::string> lines{NumberText(s.BackdropNumber), s.VideoMode, s.PrinterType};
   if (!s.PrintDestination.empty()) lines.push_back(s.PrintDestination);
-  ReplaceFileLines(stem + ".cfg", lines);
+  ReplaceFileLines(PerUserFileName(userName, ".cfg"), lines);
 }
 
 void ApplyDisplaySettings(Console& con, const std::string& userName, const DisplaySettings& s) {

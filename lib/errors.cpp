@@ -36,6 +36,7 @@ const char* ErrorMessage(int number) {
 
 int ErrorNumberOf(const std::exception& e) {
   if (auto* v = dynamic_cast<const VeltError*>(&e)) return v->number;
+  if (auto* m = dynamic_cast<const MachineError*>(&e)) return m->number;
   if (dynamic_cast<const std::bad_alloc*>(&e)) return 7;
   if (dynamic_cast<const std::length_error*>(&e)) return 14;
   if (dynamic_cast<const std::out_of_range*>(&e)) return 9;

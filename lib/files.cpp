@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "errors.h"
+#include "input.h"
 #include "text.h"
 
 namespace velt {
@@ -120,6 +121,18 @@ std::string DiskName(const std::string& name) {
     ::closedir(dir);
   }
   return found.empty() ? name : found;
+}
+
+std::string UserFileStem(const std::string& userName) {
+  std::string stem = UpperCase(CleanText(userName, 2));
+  for (char& c : stem)
+    if (c == '/' || c == '\0') c = '_';
+  if (!stem.empty() && stem[0] == '.') stem[0] = '_';
+  return stem;
+}
+
+std::string PerUserFileName(const std::string& userName, std::string_view extension) {
+  return UserFileStem(userName) + std::string(extension);
 }
 
 long FileSize(const std::string& name) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velt {
@@ -21,6 +22,15 @@ bool IsPlainFileName(const std::string& name);
 std::string DiskName(const std::string& name);
 
 long FileSize(const std::string& name);       // -1 when missing
+
+// The one rule for the name of a per-user file ("<name>.VLT", "<name>.cfg",
+// "<name>.CAL"...): the user name as the file test sees it (every blank and
+// tab removed), upper case, with "/" and NUL as "_" so it never becomes a
+// path, and a first "." as "_" so the file test does not take the file for
+// a hidden one.  The extension is appended as given.  Every program builds
+// its user's file names here, so they all read and write the same files.
+std::string UserFileStem(const std::string& userName);
+std::string PerUserFileName(const std::string& userName, std::string_view extension);
 
 // Reads a text file line by line.  Lines end at CR LF (a lone LF or CR is
 // taken as a line end too); a last line without its end still counts.

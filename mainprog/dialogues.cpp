@@ -7,6 +7,7 @@
 #include "handover.h"
 #include "input.h"
 #include "text.h"
+#include "userdata.h"
 
 namespace velt {
 
@@ -80,7 +81,7 @@ void AskFirstName(V302State& s) {
 
 void ShowWelcome(V302State& s) {
   Console& con = s.con;
-  std::string dataFile = s.UserName + ".VLT";
+  std::string dataFile = UserFileName(s.UserName);
   bool known = FileExists(dataFile);
   OpenWindow(con, 5, 15, 9, 50, PairAttr(con, 0, 2), 1, 1, 1);
   WriteTitle(con, 2, "[ V E L T R A M ]");

@@ -61,7 +61,7 @@ bool IsSearchResultFile(const std::string& name) {
 void RunExitSequence(V302State& s) {
   for (const char* name : {"datelist.dat", "temp.dat", "", "temp1.dat", "modate1.dat", "dtltest.dat",
                            "dtlst3.dat", "vltaddl.dat", "vltdir.dat", "datedat.dat"})
-    DeleteIfExists(*name ? std::string(name) : s.UserName + ".T01");
+    DeleteIfExists(*name ? std::string(name) : PerUserFileName(s.UserName, ".T01"));
   std::string list = "tempdat.dat";
   if (FileExists(list)) {
     for (const std::string& line : ReadLines(list)) {

@@ -185,7 +185,7 @@ void DrawPage(ReviewState& s) {
 // the oldest are left out until the newest 400 fit.  The file on disk is
 // not changed until the save.
 void LoadUserFile(ReviewState& s) {
-  s.UserFile = s.UserName + ".VLT";
+  s.UserFile = UserFileName(s.UserName);
   s.RevisionLine.clear();
   s.RecordTable.clear();
   if (FileExists(s.UserFile)) {

@@ -24,10 +24,6 @@ constexpr long kDateKeyLength = 8;
 constexpr double kMaxMonth = 12;
 constexpr double kMaxDay = 31;
 
-std::string StoredFileName(const std::string& userName, const char* extension) {
-  return UpperCase(CleanText(SafeUserName(userName) + extension, 2));
-}
-
 // The date of a record in the old mm/dd/yy form: its first two characters
 // read as a month, and the date cannot be a yy/mm/dd date (the middle part
 // is no month, or the last part no day).  A yy/mm/dd date of the years 00
@@ -93,8 +89,8 @@ std::string BuildDayRecord(const std::string& date, const std::string& weight, c
   return JoinItemLine(f);
 }
 
-std::string UserFileName(const std::string& userName) { return StoredFileName(userName, ".VLT"); }
-std::string BackupFileName(const std::string& userName) { return StoredFileName(userName, ".BAK"); }
+std::string UserFileName(const std::string& userName) { return PerUserFileName(userName, ".VLT"); }
+std::string BackupFileName(const std::string& userName) { return PerUserFileName(userName, ".BAK"); }
 
 bool IsCurrentRevision(std::string_view revisionLine) { return LeftText(revisionLine, 4) == kRevision3; }
 

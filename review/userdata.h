@@ -41,9 +41,7 @@ bool KilogramMode();
 
 // ---- reading ------------------------------------------------------------
 
-// "<name>.VLT" and "<name>.BAK" for a user name stem, in the form the
-// suite's file test gives a name: blanks and tabs removed, upper case, and
-// "/" never part of it.
+// "<name>.VLT" and "<name>.BAK" (PerUserFileName).
 std::string UserFileName(const std::string& userName);
 std::string BackupFileName(const std::string& userName);
 // True when the first four characters of a revision line are "V3.0".

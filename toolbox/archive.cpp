@@ -47,11 +47,6 @@ std::string IsoDate(const CalendarDate& d) {
 
 }  // namespace
 
-std::string UserFileStem(const std::string& userName) {
-  std::string file = UserFileName(userName);
-  return file.substr(0, file.size() - 4);  // without ".VLT"
-}
-
 std::vector<std::string> UserFilesHere(const std::string& userName) {
   std::string stem = UserFileStem(userName);
   std::vector<std::string> files;

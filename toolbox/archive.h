@@ -32,8 +32,6 @@ struct BackUpEntry {
   int number = 0;
 };
 
-// The stem every per-user file name starts with ("ANNA" of "ANNA.VLT").
-std::string UserFileStem(const std::string& userName);
 // The files of the user here: every regular file named the user's stem,
 // a point and an extension (any case), in byte order of their names.
 std::vector<std::string> UserFilesHere(const std::string& userName);

@@ -88,11 +88,8 @@ void ClearTables(CounterState& st) {
   st.LineTable.clear();
 }
 
-// A user's file in the form the file test gives its name (blanks and tabs
-// removed, upper case), so that every step reads and writes the one file
-// FileExists finds, also for a name holding a blank.
 std::string UserFile(const CounterState& st, const char* extension) {
-  return UpperCase(CleanText(SafeUserName(st.UserName) + extension, 2));
+  return PerUserFileName(st.UserName, extension);
 }
 
 }  // namespace

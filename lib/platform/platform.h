@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ struct CalendarDate {
   int year = 1993;
   int month = 1;
   int day = 1;
+};
+
+// A failure of the machine the program cannot go on from, with the number
+// of the error it stands for (53: a program file that cannot be started).
+struct MachineError : std::runtime_error {
+  MachineError(int number, const std::string& what) : std::runtime_error(what), number(number) {}
+  int number;
 };
 
 // Result of a printer write.

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "files.h"
 #include "mealtally.h"
 #include "onboard.h"
 #include "platform/cp437.h"
@@ -32,6 +33,14 @@ Scenario::Scenario() {
 }
 
 Scenario::~Scenario() {
+  // A test that armed a file fault and ended early (a failed assertion, an
+  // exception) must not leave it to strike the next test.
+  InjectFileFault(-1);
+  // A test that drives a screen routine itself (without Run) must reach
+  // its checks too.
+  if (int pending = machine.PendingChecks(); pending > 0)
+    ADD_FAILURE() << pending << " Then check(s) never ran: the test ended before the script reached them\n"
+                  << Dump();
   std::error_code ec;
   fs::current_path(oldDir_, ec);
   fs::remove_all(dir, ec);
@@ -66,6 +75,18 @@ Scenario& Scenario::Then(std::function<void()> check) {
 
 std::vector<std::string> Scenario::Run(const std::string& program, const std::vector<std::string>& args,
                                        const std::string& stopBefore, int maxSwitches) {
+  std::vector<std::string> ran = RunPrograms(program, args, stopBefore, maxSwitches);
+  if (int pending = machine.PendingChecks(); pending > 0) {
+    std::string last = ran.empty() ? program : ran.back();
+    ADD_FAILURE() << pending << " Then check(s) never ran: " << last << " ended before the script reached them\n"
+                  << Dump();
+    machine.DropChecks();  // reported once
+  }
+  return ran;
+}
+
+std::vector<std::string> Scenario::RunPrograms(const std::string& program, const std::vector<std::string>& args,
+                                               const std::string& stopBefore, int maxSwitches) {
   std::vector<std::string> ran;
   std::string current = program;
   std::vector<std::string> currentArgs = args;

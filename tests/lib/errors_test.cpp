@@ -60,6 +60,7 @@ TEST(ErrorScreenTest, ShowsNumberLineAndMessage) {
 
 TEST(ErrorScreenTest, FailuresMapToTheTable) {
   EXPECT_EQ(ErrorNumberOf(VeltError(53, "x")), 53);
+  EXPECT_EQ(ErrorNumberOf(MachineError(53, "x")), 53);
   EXPECT_EQ(ErrorNumberOf(std::bad_alloc()), 7);
   EXPECT_EQ(ErrorNumberOf(std::out_of_range("x")), 9);
   EXPECT_EQ(ErrorNumberOf(std::runtime_error("x")), 51);

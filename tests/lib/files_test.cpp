@@ -43,6 +43,34 @@ TEST(FilesTest, ANameHoldingASlashNeverReachesTheFileSystem) {
   }
 }
 
+// Every program names a user's files through this one rule, so each name
+// must be one the file test finds as it stands.
+TEST(FilesTest, PerUserFileNamesAreWhatTheFileTestFinds) {
+  struct Case {
+    const char* user;
+    const char* extension;
+    const char* file;
+  } cases[] = {
+      {"ANNA", ".VLT", "ANNA.VLT"},     {"anna", ".cfg", "ANNA.cfg"},
+      {"a b\tc", ".CAL", "ABC.CAL"},    {" .x", ".VLT", "_X.VLT"},
+      {".anna", ".T01", "_ANNA.T01"},   {"../x", ".BAK", "_._X.BAK"},
+      {"  ", ".VLT", ".VLT"},
+  };
+  Scenario s;
+  for (const Case& c : cases) {
+    EXPECT_EQ(PerUserFileName(c.user, c.extension), c.file) << c.user;
+  }
+  EXPECT_EQ(PerUserFileName(std::string("a\0b", 3), ".VLT"), "A_B.VLT");
+  // Written under that name, each one is seen by the file test.
+  for (const char* user : {" .x", "a b", ".anna"}) {
+    std::string name = PerUserFileName(user, ".VLT");
+    ReplaceFileLines(name, {"V3.0"});
+    std::string probe = name;
+    EXPECT_TRUE(FileExists(probe)) << user;
+    EXPECT_EQ(probe, name) << user;
+  }
+}
+
 TEST(FilesTest, ReplaceWritesCrLfAndAFailedWriteLeavesTheOldFile) {
   Scenario s;
   ReplaceFileLines("u.vlt", {"V3.0", "rec"});

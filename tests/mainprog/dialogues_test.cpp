@@ -136,6 +136,16 @@ TEST(DialoguesTest, WelcomeBackForAKnownUser) {
   s.Run("v302", {"anna"});
 }
 
+// The file test removes blanks before it looks at a first ".": a name of a
+// blank and a dot is a returning user too, not one whose files are hidden.
+TEST(DialoguesTest, WelcomeBackForANameOfABlankThenADot) {
+  Scenario s;
+  s.WriteFile("_X.VLT", {"V3.0"});
+  s.Then([&] { EXPECT_TRUE(RowHas(s, kWelcomeRow, "Welcome back")) << s.Dump(); });
+  s.Press(" ").Enter().Press("x");
+  s.Run("v302", {" .x"});
+}
+
 TEST(DialoguesTest, AnEmptyDataFileIsANewUser) {
   Scenario s;
   s.WriteRaw("ANNA.VLT", "");

@@ -66,7 +66,8 @@ TEST(StartUpTest, NamesThatCouldNotBeFileStemsAreMapped) {
   struct Case {
     const char* name;
     const char* cfg;
-  } cases[] = {{"../EVE", "_._EVE.cfg"}, {".anna", "_ANNA.cfg"}, {"a/b", "A_B.cfg"}};
+  } cases[] = {{"../EVE", "_._EVE.cfg"}, {".anna", "_ANNA.cfg"}, {"a/b", "A_B.cfg"},
+                 {" .x", "_X.cfg"}, {"\t.x", "_X.cfg"}};
   for (const Case& c : cases) {
     Scenario s;
     s.Press(" ").Enter().Press("x");

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velt::ptyrun {
@@ -42,8 +43,11 @@ class TerminalRun {
   }
 
   // Starts a program with the arguments in a fresh directory on a terminal
-  // of the given size.
-  void Start(const std::string& program, const std::vector<std::string>& args, int rows = 25, int cols = 80) {
+  // of the given size; env sets (or, with an empty value, removes)
+  // environment variables after the usual ones.
+  using Environment = std::vector<std::pair<std::string, std::string>>;
+  void Start(const std::string& program, const std::vector<std::string>& args, int rows = 25, int cols = 80,
+             const Environment& env = {}) {
     std::string pattern = (fs::temp_directory_path() / "veltram-pty-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
@@ -61,6 +65,10 @@ class TerminalRun {
       setenv("TERM", "xterm-256color", 1);
       setenv("LANG", "C.UTF-8", 1);
       unsetenv("VELTRAM_SCREEN_FD");
+      for (const auto& [name, value] : env) {
+        if (value.empty()) unsetenv(name.c_str());
+        else setenv(name.c_str(), value.c_str(), 1);
+      }
       std::vector<char*> argv;
       std::string path = program;
       argv.push_back(path.data());

@@ -5,6 +5,8 @@
 //   probe mouse      mouse readings that change, "p" parks again, "q" ends
 //   probe pause      pauses 0.6 s, then the keys typed during the pause
 //   probe terminate  ends through std::terminate
+//   probe locale     the number locale and a number written by printf
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -65,6 +67,13 @@ int ProbeMain(velt::Platform& p, const std::vector<std::string>& args) {
     return 0;
   }
   if (mode == "terminate") std::terminate();
+  if (mode == "locale") {
+    const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
+    char half[16];
+    std::snprintf(half, sizeof half, "%.1f", 0.5);
+    log << "numeric " << (numeric != nullptr ? numeric : "?") << ' ' << half << std::endl;
+    return 0;
+  }
   return 2;
 }
 

@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,8 +23,8 @@ namespace fs = std::filesystem;
 
 class Probe : public ::testing::Test {
  protected:
-  void Start(const std::string& mode) {
-    t.Start(VELTRAM_PROBE, {mode});
+  void Start(const std::string& mode, const TerminalRun::Environment& env = {}) {
+    t.Start(VELTRAM_PROBE, {mode}, 25, 80, env);
     ASSERT_TRUE(WaitForLog("ready", 3000)) << t.out;
   }
   std::string Log() {
@@ -119,6 +122,26 @@ TEST_F(Probe, TerminateStillRestoresTheTerminal) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
   EXPECT_NE(t.out.find(kMouseOff), std::string::npos);
   EXPECT_NE(t.out.find(kShellScreen), std::string::npos);
+}
+
+// The terminal needs the user's character set, but numbers are written
+// and read the same way under every locale: a comma-decimal one included.
+TEST_F(Probe, NumbersKeepTheirPointUnderTheUsersLocale) {
+  TerminalRun::Environment env{{"LANG", "C.UTF-8"}, {"LC_ALL", ""}};
+  // A comma-decimal locale made for the test, where the system can make one.
+  fs::path locales = fs::temp_directory_path() / ("veltram-locale-" + std::to_string(getpid()));
+  fs::create_directories(locales);
+  std::string make = "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) == 0) {
+    env.emplace_back("LOCPATH", locales.string());
+    env.emplace_back("LANG", "de_DE.UTF-8");
+  }
+  Start("locale", env);
+  ASSERT_TRUE(WaitForLog("numeric ", 3000)) << Log();
+  EXPECT_NE(Log().find("numeric C 0.5\n"), std::string::npos) << Log();
+  t.WaitForEnd(3000);
+  std::error_code ec;
+  fs::remove_all(locales, ec);
 }
 
 }  // namespace

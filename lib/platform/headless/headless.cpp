@@ -30,6 +30,15 @@ void HeadlessPlatform::PushCheck(std::function<void()> check) {
   script_.push_back(std::move(e));
 }
 
+int HeadlessPlatform::PendingChecks() const {
+  return static_cast<int>(
+      std::count_if(script_.begin(), script_.end(), [](const Event& e) { return e.kind == Event::Kind::Check; }));
+}
+
+void HeadlessPlatform::DropChecks() {
+  std::erase_if(script_, [](const Event& e) { return e.kind == Event::Kind::Check; });
+}
+
 // Checks at the head of the script run as soon as the program waits.
 void HeadlessPlatform::RunChecks() {
   while (!script_.empty() && script_.front().kind == Event::Kind::Check) {

@@ -40,6 +40,10 @@ class HeadlessPlatform : public Platform {
   void PushMouse(const MouseReading& reading);
   void PushCheck(std::function<void()> check);
   bool ScriptEmpty() const { return script_.empty(); }
+  // Checks still in the script: the program never waited where they stand.
+  int PendingChecks() const;
+  // Drops the checks still in the script (keys and mouse events stay).
+  void DropChecks();
   // The key given once the script is empty (Esc by default), at most
   // fallbackAllowance times before ScriptExhausted is thrown.
   std::string fallbackKey{"\x1b"};

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -84,6 +85,14 @@ std::string FindProgram(const std::string& fileName, const std::string& ownDir, 
   if (p.empty() && !ownDir.empty()) p = FindIn(ownDir, names);
   if (!p.empty() && p.find('/') == std::string::npos) p = "./" + p;
   return p;
+}
+
+int StartInPlace(const std::string& path) {
+  std::vector<char> arg0(path.begin(), path.end());
+  arg0.push_back('\0');
+  char* argv[] = {arg0.data(), nullptr};
+  execv(path.c_str(), argv);
+  return errno;
 }
 
 }  // namespace velt::term

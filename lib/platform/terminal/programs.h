@@ -17,4 +17,8 @@ std::string OwnDirectory(const char* argv0);
 std::string FindProgram(const std::string& fileName, const std::string& ownDir,
                         const std::string& dataDir = ".");
 
+// Starts the program at path in place of the running one, with no
+// arguments (exec); returns the reason (errno) when it could not.
+int StartInPlace(const std::string& path);
+
 }  // namespace velt::term

@@ -12,27 +12,26 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <cwchar>
 #include <deque>
 #include <exception>
-#include <fstream>
 #include <sstream>
 
-#include "errors.h"
 #include "platform/cp437.h"
 #include "platform/terminal/carry.h"
 #include "platform/terminal/keyparser.h"
+#include "platform/terminal/machine.h"
 #include "platform/terminal/mousetrack.h"
-#include "platform/terminal/printers.h"
+#include "platform/terminal/printer.h"
+#include "platform/terminal/printqueues.h"
 #include "platform/terminal/programs.h"
 #include "platform/terminal/screenstyle.h"
+#include "platform/terminal/ttystate.h"
 
 namespace velt {
 
@@ -49,7 +48,6 @@ constexpr double kEscapeDelay = 0.025;  // seconds after Esc before it counts as
 constexpr int kKeyPollMs = 15;          // longest a "key waiting" test blocks
 constexpr int kSmallWaitMs = 100;       // poll step while the window is too small
 constexpr std::size_t kKeyBuffer = 64;  // keys typed ahead; more are dropped
-constexpr long kMostFreeMemory = 99999999;  // 8 digits: with its leading blank it fills the 9-column box
 
 const char* const kTooSmall = "VELTRAM needs a terminal of at least 80 x 25 \xe2\x80\x94 please enlarge this window";
 
@@ -61,135 +59,35 @@ const char* const kMouseOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 const char* const kFrameBegin = "\033[?2026h";
 const char* const kFrameEnd = "\033[?2026l";
 
-// ---- state the signal handlers use: set up once, read without locks -----
-
-volatile sig_atomic_t gActive = 0;   // the terminal is in the program's modes
-volatile sig_atomic_t gResized = 0;  // the window changed size
-volatile sig_atomic_t gResumed = 0;  // back from a stop (Ctrl+Z)
-struct termios gShellModes {};
-struct termios gProgramModes {};
-bool gHaveShellModes = false;
-char gLeaveText[512];  // mouse off, normal video, cursor shown, shell's screen back
-std::size_t gLeaveLength = 0;
-char gEnterText[256];  // the program's screen again, mouse on
-std::size_t gEnterLength = 0;
-std::terminate_handler gPreviousTerminate = nullptr;
-
-void WriteAll(const char* text, std::size_t length) {
-  while (length > 0) {
-    ssize_t n = write(STDOUT_FILENO, text, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
-void WriteAll(const char* text) { WriteAll(text, std::strlen(text)); }
-
-void Append(char* buffer, std::size_t size, std::size_t& length, const char* text) {
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return;
-  std::size_t n = std::strlen(text);
-  if (length + n >= size) return;
-  std::memcpy(buffer + length, text, n);
-  length += n;
-}
-
-// Puts the terminal back as the shell had it, with nothing but calls that
-// are safe inside a signal handler.
-void LeaveQuickly() {
-  if (!gActive) return;
-  gActive = 0;
-  WriteAll(gLeaveText, gLeaveLength);
-  if (gHaveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gShellModes);
+void Append(std::string& text, const char* cap) {
+  if (cap != nullptr && cap != reinterpret_cast<const char*>(-1)) text += cap;
 }
 
 // The orderly way back: the last frame has been sent, the terminal
 // library ends its run.
-void LeaveTerminal() {
-  if (!gActive) return;
-  gActive = 0;
-  WriteAll(kMouseOff);
+void LeaveOrderly() {
+  if (!term::Active()) return;
+  term::WriteAll(kMouseOff);
   endwin();
-  if (gHaveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gShellModes);
+  if (term::HaveShellModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, &term::ShellModes());
+  term::MarkInactive();
 }
 
-extern "C" void OnEndSignal(int sig) {
-  LeaveQuickly();
-  _exit(128 + sig);
-}
-
-extern "C" void OnFatalSignal(int sig) {
-  LeaveQuickly();
-  raise(sig);  // the handler was reset on entry: the default action follows
-}
-
-extern "C" void OnResize(int) { gResized = 1; }
-
-void InstallStopHandler();
-
-// Ctrl+Z: the shell gets its terminal back while the program is stopped,
-// and the program's screen is drawn anew when it continues.
-extern "C" void OnStop(int) {
-  int savedErrno = errno;
-  bool wasActive = gActive != 0;
-  LeaveQuickly();
-  signal(SIGTSTP, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(SIGTSTP);  // stops here until continued
-  InstallStopHandler();
-  if (wasActive) {
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &gProgramModes);
-    WriteAll(gEnterText, gEnterLength);
-    gActive = 1;
-    gResumed = 1;
-  }
-  errno = savedErrno;
-}
-
-void InstallStopHandler() {
-  struct sigaction sa {};
-  sa.sa_handler = OnStop;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &sa, nullptr);
-}
-
-void InstallSignalHandlers() {
-  struct sigaction sa {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = OnEndSignal;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
-
-  sa.sa_handler = OnResize;
-  sa.sa_flags = SA_RESTART;  // file reads go on; a wait in poll() still ends at once to redraw
-  sigaction(SIGWINCH, &sa, nullptr);
-
-  InstallStopHandler();
-
-#if !defined(__SANITIZE_ADDRESS__)
-  // A crash must not leave the shell with a raw, mouse-reporting terminal;
-  // the sanitizer builds keep their own reports instead.
-  sa.sa_handler = OnFatalSignal;
-  sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
-#endif
-}
+std::terminate_handler gPreviousTerminate = nullptr;
 
 void OnTerminate() {
-  LeaveQuickly();
+  term::LeaveTerminal();
   if (gPreviousTerminate != nullptr) gPreviousTerminate();
   std::abort();
 }
 
-extern "C" void OnExit() { LeaveTerminal(); }
+extern "C" void OnExit() { LeaveOrderly(); }
 
-// The glyphs need a UTF-8 locale; a session started without one (LANG
-// unset) gets the C locale's UTF-8 form.
+// The glyphs need a UTF-8 character set; a session started without one
+// (LANG unset) gets the C locale's UTF-8 form.  Only the character set
+// follows the user: numbers are read and written the same way everywhere.
 void UseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
   for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
@@ -263,7 +161,6 @@ class TerminalPlatform final : public Platform {
   std::array<wchar_t, 256> glyphs_{};
   bool mousePresent_ = false;
   std::string ownDir_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
   term::KeyParser parser_;
   term::MouseTracker mouse_;
@@ -316,15 +213,13 @@ TerminalPlatform::TerminalPlatform(std::string ownDir, const term::ScreenCarry* 
 }
 
 void TerminalPlatform::TakeSignals() {
-  if (gResized) {
-    gResized = 0;
+  if (term::TakeResized()) {
     struct winsize ws {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
     redrawAll_ = true;
     clearFirst_ = true;
   }
-  if (gResumed) {
-    gResumed = 0;
+  if (term::TakeResumed()) {
     redrawAll_ = true;
     clearFirst_ = true;
     shownVisible_ = -1;
@@ -427,10 +322,10 @@ void TerminalPlatform::Present() {
     leaveok(stdscr, TRUE);
   }
   if (changed) {
-    if (whole) WriteAll(kFrameBegin);
+    if (whole) term::WriteAll(kFrameBegin);
     wnoutrefresh(stdscr);
     doupdate();
-    if (whole) WriteAll(kFrameEnd);
+    if (whole) term::WriteAll(kFrameEnd);
   }
   if (visible != shownVisible_ && visible) curs_set(1);  // shown once it stands in place
   shownVisible_ = visible;
@@ -440,7 +335,7 @@ void TerminalPlatform::Present() {
 
 void TerminalPlatform::TerminalGone() {
   // Nobody is left to see the screen: end as on a hang-up.
-  LeaveQuickly();
+  term::LeaveTerminal();
   std::exit(128 + SIGHUP);
 }
 
@@ -533,9 +428,7 @@ void TerminalPlatform::ParkMouse(int row, int col) {
   mouse_.Park(row, col);
 }
 
-double TerminalPlatform::Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-}
+double TerminalPlatform::Now() { return term::ClockSeconds(); }
 
 // Keys pressed during a pause stay in the key buffer for the program.
 void TerminalPlatform::Pause(double seconds) {
@@ -550,45 +443,13 @@ void TerminalPlatform::Pause(double seconds) {
   }
 }
 
-CalendarDate TerminalPlatform::Today() {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-// The free-memory figure: the memory available for starting new programs
-// without swapping (MemAvailable of /proc/meminfo), in kilobytes, so that
-// the figure of a machine of today fits the 9-column box; at most 8 digits.
-long AvailableKilobytes() {
-  long kb = -1;
-  std::ifstream in("/proc/meminfo");
-  std::string name;
-  long value = 0;
-  std::string unit;
-  while (in >> name >> value) {
-    std::getline(in, unit);
-    if (name == "MemAvailable:") {
-      kb = value;
-      break;
-    }
-  }
-  if (kb < 0) {
-    long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-    kb = pages > 0 && size > 0 ? static_cast<long>(static_cast<double>(pages) * static_cast<double>(size) / 1024) : 0;
-  }
-  return std::clamp(kb, 0L, kMostFreeMemory);
-}
-
-long TerminalPlatform::FreeMemory() { return AvailableKilobytes(); }
-
-// There is no parallel port on this machine: every write times out, as on
-// a port with no printer attached.
-PrinterStatus TerminalPlatform::PrinterWrite(const std::string&) { return PrinterStatus::TimeOut; }
+CalendarDate TerminalPlatform::Today() { return term::TodaysDate(); }
+long TerminalPlatform::FreeMemory() { return term::AvailableKilobytes(); }
+PrinterStatus TerminalPlatform::PrinterWrite(const std::string& bytes) { return term::WriteToPrinter(bytes); }
 
 void TerminalPlatform::DoStartProgram(const std::string& fileName) {
   std::string path = term::FindProgram(fileName, ownDir_);
-  if (path.empty()) throw VeltError(53, "File not found: " + fileName);
+  if (path.empty()) throw MachineError(53, "File not found: " + fileName);
   Present();
   term::ScreenCarry carry;
   carry.cells = cells_;
@@ -600,21 +461,17 @@ void TerminalPlatform::DoStartProgram(const std::string& fileName) {
 
   // The terminal's modes go back to the shell's, but the program's screen
   // stays up: the started program takes it over as it is.
-  WriteAll(kMouseOff);
+  term::WriteAll(kMouseOff);
   reset_shell_mode();
-  std::vector<char> arg0(path.begin(), path.end());
-  arg0.push_back('\0');
-  char* argv[] = {arg0.data(), nullptr};
-  execv(path.c_str(), argv);
+  int err = term::StartInPlace(path);
 
-  int err = errno;
   if (fd >= 0) {
     close(fd);
     unsetenv(term::kScreenFdVariable);
   }
   reset_prog_mode();
-  if (mousePresent_) WriteAll(kMouseOn);
-  throw VeltError(53, "Cannot start " + path + ": " + std::strerror(err));
+  if (mousePresent_) term::WriteAll(kMouseOn);
+  throw MachineError(53, "Cannot start " + path + ": " + std::strerror(err));
 }
 
 }  // namespace
@@ -632,7 +489,7 @@ int RunOnTerminal(int argc, char** argv, ProgramEntry entry) {
     std::fprintf(stderr, "%s: needs a terminal\n", me);
     return 1;
   }
-  gHaveShellModes = tcgetattr(STDIN_FILENO, &gShellModes) == 0;
+  if (struct termios shell {}; tcgetattr(STDIN_FILENO, &shell) == 0) term::SetShellModes(shell);
 
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
@@ -641,7 +498,7 @@ int RunOnTerminal(int argc, char** argv, ProgramEntry entry) {
     return 1;
   }
   set_term(screen);
-  gActive = 1;
+  term::MarkActive();
   cbreak();
   noecho();
   nonl();
@@ -654,42 +511,43 @@ int RunOnTerminal(int argc, char** argv, ProgramEntry entry) {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
   }
   def_prog_mode();
-  tcgetattr(STDIN_FILENO, &gProgramModes);
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) term::SetProgramModes(modes);
 
   std::string ownDir = term::OwnDirectory(me);
   TerminalPlatform platform(ownDir, carried ? &carry : nullptr);
 
-  gLeaveLength = 0;
-  Append(gLeaveText, sizeof gLeaveText, gLeaveLength, kMouseOff);
-  Append(gLeaveText, sizeof gLeaveText, gLeaveLength, tigetstr("sgr0"));
-  Append(gLeaveText, sizeof gLeaveText, gLeaveLength, tigetstr("cnorm"));
-  Append(gLeaveText, sizeof gLeaveText, gLeaveLength, tigetstr("rmcup"));
-  gEnterLength = 0;
-  Append(gEnterText, sizeof gEnterText, gEnterLength, tigetstr("smcup"));
-  if (platform.MousePresent()) Append(gEnterText, sizeof gEnterText, gEnterLength, kMouseOn);
+  std::string leave = kMouseOff;
+  Append(leave, tigetstr("sgr0"));
+  Append(leave, tigetstr("cnorm"));
+  Append(leave, tigetstr("rmcup"));
+  term::SetLeaveText(leave);
+  std::string enter;
+  Append(enter, tigetstr("smcup"));
+  if (platform.MousePresent()) enter += kMouseOn;
+  term::SetEnterText(enter);
 
-  InstallSignalHandlers();
+  term::InstallSignalHandlers();
   gPreviousTerminate = std::set_terminate(OnTerminate);
   static bool exitHandlerSet = false;
   if (!exitHandlerSet) exitHandlerSet = std::atexit(OnExit) == 0;
 
   // The first frame: the carried screen (or a blank one) at once.
   platform.Present();
-  if (platform.MousePresent()) WriteAll(kMouseOn);
+  if (platform.MousePresent()) term::WriteAll(kMouseOn);
 
   int status = 1;
   try {
     status = entry(platform, args);
     platform.Finish();
   } catch (const std::exception& e) {
-    LeaveTerminal();
+    LeaveOrderly();
     std::fprintf(stderr, "%s: %s\n", me, e.what());
     return 1;
   } catch (...) {
-    LeaveTerminal();
+    LeaveOrderly();
     throw;
   }
-  LeaveTerminal();
+  LeaveOrderly();
   delscreen(screen);
   return status;
 }

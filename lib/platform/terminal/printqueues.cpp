@@ -1,4 +1,4 @@
-#include "platform/terminal/printers.h"
+#include "platform/terminal/printqueues.h"
 
 #include <fcntl.h>
 #include <spawn.h>

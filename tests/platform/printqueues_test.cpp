@@ -1,5 +1,5 @@
 // The print service's listing read into destination names.
-#include "platform/terminal/printers.h"
+#include "platform/terminal/printqueues.h"
 
 #include <gtest/gtest.h>
 

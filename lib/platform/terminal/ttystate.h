@@ -1,0 +1,52 @@
+// The terminal's modes and the signals that must put them back: what the
+// shell had before the program took the terminal over, what is written to
+// hand it back (mouse off, normal video, cursor shown, the shell's screen)
+// and the handlers that do so when the program is ended from outside, is
+// stopped with Ctrl+Z or crashes.  Everything the handlers use is set up
+// here beforehand; they write and reset the modes with calls that are safe
+// inside a signal handler.
+#pragma once
+
+#include <termios.h>
+
+#include <cstddef>
+#include <string>
+
+namespace velt::term {
+
+// Writes every byte to the terminal (standard output), going on after an
+// interrupted write; gives up silently once the terminal is gone.
+void WriteAll(const char* text, std::size_t length);
+void WriteAll(const std::string& text);
+
+// The modes of the terminal before the program changed them.
+void SetShellModes(const termios& modes);
+bool HaveShellModes();
+const termios& ShellModes();
+// The modes the program runs the terminal in, set again after Ctrl+Z.
+void SetProgramModes(const termios& modes);
+
+// What puts the terminal back for the shell, and what takes it over again
+// after a stop.
+void SetLeaveText(const std::string& text);
+void SetEnterText(const std::string& text);
+
+// The terminal is in the program's modes: a leave is due.
+void MarkActive();
+bool Active();
+// The terminal has been handed back by other means: no leave is due.
+void MarkInactive();
+// Puts the terminal back as the shell had it, once; safe in a handler.
+void LeaveTerminal();
+
+// Handlers for the end signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT: the
+// terminal is put back and the process exits with 128 + the signal),
+// Ctrl+Z, window size changes and, outside the sanitizer builds, crashes.
+void InstallSignalHandlers();
+
+// A size change or a return from a stop since the last look; each is
+// reported once.
+bool TakeResized();
+bool TakeResumed();
+
+}  // namespace velt::term

@@ -1,0 +1,124 @@
+// The suite as a user gets it from "cmake --install": the launcher in bin/
+// starts the installed programs, seeds a new data directory with the
+// shipped charts (privately, never over a file the user has) and answers
+// --help and --version without creating anything.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "pty_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velt::ptyrun::TerminalRun;
+
+struct TempDir {
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "veltram-install-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Runs a shell command line, giving back what it printed and its status.
+int Capture(const std::string& command, std::string& out) {
+  out.clear();
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+  if (!pipe) return -1;
+  std::array<char, 4096> buf{};
+  std::size_t n = 0;
+  while ((n = std::fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
+  int status = pclose(pipe.release());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Installed : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(tmp.path.empty());
+    prefix = tmp.path / "prefix";
+    std::string out;
+    int rc = Capture(std::string(VELTRAM_CMAKE) + " --install " + Quote(VELTRAM_BUILD_DIR) + " --prefix " +
+                         Quote(prefix),
+                     out);
+    ASSERT_EQ(rc, 0) << out;
+    launcher = prefix / "bin" / "veltram";
+    ASSERT_TRUE(fs::exists(launcher)) << out;
+  }
+  TempDir tmp;
+  fs::path prefix;
+  fs::path launcher;
+};
+
+TEST_F(Installed, LayoutHoldsProgramsChartsManualAndReadme) {
+  for (const char* p : {"v302", "mealtally", "dayreview"})
+    EXPECT_TRUE(fs::exists(prefix / "libexec" / "veltram" / p)) << p;
+  EXPECT_TRUE(fs::exists(prefix / "share" / "veltram" / "data" / "generic.NDX"));
+  EXPECT_TRUE(fs::exists(prefix / "share" / "veltram" / "data" / "fish.dat"));
+  EXPECT_TRUE(fs::exists(prefix / "share" / "man" / "man1" / "veltram.1"));
+  EXPECT_TRUE(fs::exists(prefix / "share" / "doc" / "veltram" / "README.md"));
+  EXPECT_FALSE(fs::exists(prefix / "bin" / "v302")) << "the programs stay out of bin/";
+}
+
+TEST_F(Installed, HelpAndVersionCreateNothing) {
+  fs::path home = tmp.path / "home";
+  fs::create_directory(home);
+  std::string env = "env -u VELTRAM_HOME -u XDG_DATA_HOME HOME=" + Quote(home) + " ";
+  std::string out;
+  for (const char* arg : {"--help", "-h"}) {
+    ASSERT_EQ(Capture(env + Quote(launcher) + " " + arg, out), 0) << out;
+    EXPECT_NE(out.find("Usage: veltram"), std::string::npos) << out;
+    EXPECT_NE(out.find((home / ".local/share/veltram").string()), std::string::npos) << "names the data directory";
+    EXPECT_NE(out.find("NO_COLOR"), std::string::npos);
+  }
+  ASSERT_EQ(Capture(env + Quote(launcher) + " --version", out), 0) << out;
+  EXPECT_EQ(out, "VELTRAM 3.02b\n");
+  EXPECT_EQ(Capture(env + Quote(launcher) + " --bogus", out), 2) << out;
+  EXPECT_NE(out.find("unknown option"), std::string::npos) << out;
+  EXPECT_TRUE(fs::is_empty(home)) << "nothing is created for --help, --version or a wrong option";
+}
+
+TEST_F(Installed, FirstStartSeedsThePrivateDataDirectoryWithoutOverwriting) {
+  fs::path data = tmp.path / "data";
+  fs::create_directory(data);
+  // The user already has his own fish chart, under another spelling.
+  { std::ofstream(data / "FISH.DAT") << "mine\r\n"; }
+  fs::remove(data / "generic.ndx");
+  ASSERT_EQ(setenv("VELTRAM_HOME", data.c_str(), 1), 0);
+  {
+    TerminalRun t;
+    t.Start(launcher.string(), {"ANNA"});
+    ASSERT_TRUE(t.ReachMainMenu()) << t.out.substr(0, 2000);
+    t.Send("x");
+    EXPECT_NE(t.WaitForEnd(5000), -1) << "v302 ends on x";
+  }
+  unsetenv("VELTRAM_HOME");
+  EXPECT_TRUE(fs::exists(data / "generic.NDX"));
+  EXPECT_TRUE(fs::exists(data / "fruit.dat"));
+  EXPECT_FALSE(fs::exists(data / "fish.dat")) << "FISH.DAT already stands for fish.dat";
+  std::ifstream mine(data / "FISH.DAT");
+  std::string line;
+  std::getline(mine, line);
+  EXPECT_EQ(line, "mine\r");
+  struct stat st {};
+  ASSERT_EQ(stat((data / "fruit.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u) << "seeded files are the user's alone";
+  EXPECT_TRUE(fs::exists(data / "ANNA.cfg")) << "v302 ran in the data directory";
+}
+
+}  // namespace
