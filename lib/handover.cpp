@@ -68,21 +68,31 @@ void ShowRefusal(Console& con) {
   con.plat.Present();
 }
 
+bool StartFromHandOver(Console& con, HandOver& h) {
+  LoadDefaultTables(con);
+  if (!ReadHandOver(h)) {
+    ShowRefusal(con);
+    return false;
+  }
+  if (IsMonochromeMode(h.display.VideoMode)) {
+    LoadMonoTables(con);
+    PaintMonoBackdrop(con, h.display.BackdropNumber);
+  } else {
+    PaintBackdrop(con, h.display.BackdropNumber);
+  }
+  DetectMouse(con);
+  if (con.mouseActive) ReadMouseSpeedFile(con);
+  ParkCursor(con);
+  return true;
+}
+
 }  // namespace velt
 
 namespace velt {
 
 int RunStartedProgram(Console& con, HandOver& h, const std::function<void()>& body) {
   try {
-    LoadDefaultTables(con);
-    if (!ReadHandOver(h)) {
-      ShowRefusal(con);
-      return 0;
-    }
-    DetectMouse(con);
-    if (con.mouseActive) ReadMouseSpeedFile(con);
-    ApplyDisplaySettings(con, h.UserName, h.display);
-    ParkCursor(con);
+    if (!StartFromHandOver(con, h)) return 0;
     body();
   } catch (const std::exception& e) {
     ErrorScreen(con, ErrorNumberOf(e), ErrorPositionOf(e));

@@ -50,10 +50,17 @@ std::string UserNameFromEntry(std::string_view typed);
 // black.  The caller then ends without starting v302.
 void ShowRefusal(Console& con);
 
-// The run of a program v302 starts: reads "temp1.dat" into h (refusing to
-// run without it: returns 0 then), puts up the user's colours and
-// backdrop and the mouse, runs the body and ends by starting "v302.exe",
-// also after an unexpected failure, which first shows the error screen.
+// The start of a program v302 hands over to (lines 1 to 4 of "temp1.dat"):
+// the default colour tables, the hand-over file, the monochrome tables for
+// a monochrome display type, the mouse and its speed file, and the screen
+// backdrop for the user's backdrop number.  Without "temp1.dat" it shows
+// the refusal window and returns false: the caller then ends at once.
+bool StartFromHandOver(Console& con, HandOver& h);
+
+// The whole run of a program v302 hands over to: StartFromHandOver (after
+// the refusal it returns 0), then the body, and at its end "v302.exe" is
+// started, also after an unexpected failure, which first shows the error
+// screen.
 int RunStartedProgram(Console& con, HandOver& h, const std::function<void()>& body);
 
 }  // namespace velt

@@ -126,50 +126,49 @@ void BarMenu(Console& con, MenuItems& menu) {
   }
 }
 
-void RunLetterBar(Console& con, MenuItems& menu, const LetterBarHooks& hooks) {
+namespace {
+
+unsigned char HotLetter(const std::string& item) {
+  for (char c : item)
+    if (c != ' ') return static_cast<unsigned char>(UpperCase(std::string(1, c))[0]);
+  return 0;
+}
+
+}  // namespace
+
+int RunLetterList(Console& con, LetterList& menu) {
   const WindowEntry& w = NewestWindow(con);
-  int n = std::min(menu.count, kMaxMenuItems);
-  auto item = [&](int i) -> const std::string& { return menu.text[static_cast<size_t>(i)]; };
-  for (int i = 1; i <= n; ++i) QPRINT(con, w.row + i, w.col + 6, item(i), w.attr);
-  menu.result = menu.defaultItem >= 1 && menu.defaultItem <= n ? menu.defaultItem : 1;
-  if (n < 1) {
-    menu.result = 0;
-    return;
-  }
+  int n = static_cast<int>(menu.items.size());
+  if (n < 1) return 0;
+  for (int i = 1; i <= n; ++i)
+    QPRINT(con, w.row + menu.firstRow + i - 1, w.col + menu.itemCol, menu.items[static_cast<size_t>(i - 1)], w.attr);
+  if (menu.current < 1 || menu.current > n) menu.current = 1;
   for (;;) {
-    QATTR(con, w.row + menu.result, w.col + 1, 1, w.cols - 2, MakeAttr(0, 7));
+    int barRow = w.row + menu.firstRow + menu.current - 1;
+    QATTR(con, barRow, w.col + 1, 1, w.cols - 2, MakeAttr(0, 7));
     ParkCursor(con);
     KeyPair k = WaitForAnyKeyOrMouse(con);
-    QATTR(con, w.row + menu.result, w.col + 1, 1, w.cols - 2, w.attr);
+    QATTR(con, barRow, w.col + 1, 1, w.cols - 2, w.attr);
     if (k.key == 0) {
-      int moved = menu.result;
       switch (k.scan) {
-        case keys::Up: moved = menu.result == 1 ? n : menu.result - 1; break;
-        case keys::Down: moved = menu.result == n ? 1 : menu.result + 1; break;
-        case keys::End: case keys::PgDn: moved = n; break;
-        case keys::Home: case keys::PgUp: moved = 1; break;
-        case keys::F1:
-          if (hooks.help) hooks.help(menu.result);
-          continue;
+        case keys::Up: menu.current = menu.current == 1 ? n : menu.current - 1; break;
+        case keys::Down: menu.current = menu.current == n ? 1 : menu.current + 1; break;
+        case keys::Home: case keys::PgUp: menu.current = 1; break;
+        case keys::End: case keys::PgDn: menu.current = n; break;
+        case keys::F1: return kLetterListHelp;
         default: continue;
       }
-      menu.result = moved;
-      if (hooks.moved) hooks.moved(menu.result);
+      if (menu.moved) menu.moved(menu.current);
       continue;
     }
-    if (k.key == keys::Enter) return;
-    if (k.key == keys::Esc) {
-      menu.result = 0;
-      return;
-    }
-    char letter = UpperCase(std::string(1, static_cast<char>(k.key)))[0];
-    for (int i = 1; i <= n; ++i) {
-      std::string lead = TrimLeading(item(i));
-      if (!lead.empty() && UpperCase(lead.substr(0, 1))[0] == letter) {
-        menu.result = i;
-        return;
+    if (k.key == keys::Enter) return menu.current;
+    if (k.key == keys::Esc) return 0;
+    unsigned char letter = static_cast<unsigned char>(UpperCase(std::string(1, static_cast<char>(k.key)))[0]);
+    for (int i = 1; i <= n; ++i)
+      if (HotLetter(menu.items[static_cast<size_t>(i - 1)]) == letter) {
+        menu.current = i;
+        return i;
       }
-    }
   }
 }
 

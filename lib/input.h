@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velt {
 
@@ -56,17 +57,24 @@ KeyPair WaitForOrdinaryKey(Console& con);
 
 void BarMenu(Console& con, MenuItems& menu);
 
-// The letter menu: each item led by its hot letter, drawn left-aligned six
-// columns into the newest window, a bar over the inner width of the
-// current row.  Up and Down step (wrapping), Home/PgUp and End/PgDn jump,
-// Enter chooses the current item, Esc nothing (result 0), a hot letter in
-// either case chooses its item at once.  The mouse steps, clicks and
-// leaves through ReadKeyOrMouse.
-struct LetterBarHooks {
-  std::function<void(int item)> moved;  // after every step of the bar
-  std::function<void(int item)> help;   // F1, on the current item
+// A light-bar menu of lettered items in the newest window, for menus longer
+// than MenuItems holds: item i stands at window row firstRow + i - 1 from
+// window column itemCol; the bar covers the inner width in MakeAttr(0, 7).
+// Up and Down step (wrapping), Home and PgUp go to the first item, End and
+// PgDn to the last; Enter chooses the marked item; the hot letter of an
+// item (its first character that is not a blank, in either case) chooses it
+// at once; Esc gives 0 and F1 kLetterListHelp (current stays, so the caller
+// shows its help and runs the menu again).  The mouse steps and chooses as
+// in every menu.
+inline constexpr int kLetterListHelp = -1;
+struct LetterList {
+  std::vector<std::string> items;
+  int current = 1;
+  int firstRow = 1;
+  int itemCol = 3;
+  std::function<void(int item)> moved;  // after every step of the bar (a description, say)
 };
-void RunLetterBar(Console& con, MenuItems& menu, const LetterBarHooks& hooks = {});
+int RunLetterList(Console& con, LetterList& menu);
 
 // Edits text in place on the screen; returns true when editing ended with
 // Esc (the text is then the initial text again).

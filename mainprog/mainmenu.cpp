@@ -56,9 +56,15 @@ void ShowDescription(V302State& s, int item) {
 }
 
 void LetterMenu(V302State& s, MenuItems& menu) {
-  LetterBarHooks hooks;
-  hooks.moved = [&](int item) { ShowDescription(s, item); };
-  RunLetterBar(s.con, menu, hooks);
+  LetterList list;
+  for (int i = 1; i <= menu.count; ++i) list.items.push_back(menu.text[static_cast<size_t>(i)]);
+  list.current = menu.defaultItem;
+  list.itemCol = 6;
+  list.moved = [&](int item) { ShowDescription(s, item); };
+  int result;
+  do result = RunLetterList(s.con, list);
+  while (result == kLetterListHelp);  // the main menu has no help window
+  menu.result = result;
 }
 
 void RunMainMenu(V302State& s) {

@@ -344,22 +344,20 @@ void RunOnboard(OnboardState& s) {
   WriteTitle(con, 5, "[ F1 help ]");
   int last = 1;
   for (;;) {
-    MenuItems menu;
-    menu.count = static_cast<int>(std::size(kItems));
-    for (int i = 1; i <= menu.count; ++i) menu.text[static_cast<size_t>(i)] = kItems[i - 1];
-    menu.defaultItem = last;
-    LetterBarHooks hooks;
-    hooks.help = [&](int) {
+    LetterList menu;
+    menu.items.assign(std::begin(kItems), std::end(kItems));
+    menu.current = last;
+    menu.itemCol = 6;
+    int choice;
+    while ((choice = RunLetterList(con, menu)) == kLetterListHelp)
       ShowHelp(con, "Personal data", {"P: your first name, sex, starting weight and date, age, goal weight,",
                                       "daily calorie goal and activity level, with a suggested calorie goal",
                                       "and the weeks to your goal weight.",
                                       "R: your weights and average daily calories so far."});
-    };
-    RunLetterBar(con, menu, hooks);
-    if (menu.result == 0 || menu.result == 3) break;
-    last = menu.result;
-    if (menu.result == 1) RunForm(s);
-    if (menu.result == 2) ShowProgress(s);
+    if (choice == 0 || choice == 3) break;
+    last = choice;
+    if (choice == 1) RunForm(s);
+    if (choice == 2) ShowProgress(s);
   }
   CloseWindow(con);
 }

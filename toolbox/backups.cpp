@@ -130,12 +130,12 @@ void RunBackUpMenu(ToolboxState& s) {
   WriteTitle(con, 5, "[ F1 help ]");
   int last = kMake;
   for (;;) {
-    MenuItems menu;
-    menu.count = static_cast<int>(std::size(kItems));
-    for (int i = 1; i <= menu.count; ++i) menu.text[static_cast<size_t>(i)] = kItems[i - 1];
-    menu.defaultItem = last;
-    LetterBarHooks hooks;
-    hooks.help = [&](int) {
+    LetterList menu;
+    menu.items.assign(std::begin(kItems), std::end(kItems));
+    menu.current = last;
+    menu.itemCol = 6;
+    int choice;
+    while ((choice = RunLetterList(con, menu)) == kLetterListHelp)
       ShowHelp(con, "Back-ups",
                {"Make: every file of yours goes into one new back-up file beside",
                 "your data, named <name>-<year month day>-<number>.vbk; an older",
@@ -145,11 +145,9 @@ void RunBackUpMenu(ToolboxState& s) {
                 "present files are backed up, so a restore can be undone.",
                 "Export: your day records as <name>.csv for a spreadsheet (date,",
                 "weight in the unit in force, exercise calories and food values)."});
-    };
-    RunLetterBar(con, menu, hooks);
-    if (menu.result == 0 || menu.result == kBack) break;
-    last = menu.result;
-    switch (menu.result) {
+    if (choice == 0 || choice == kBack) break;
+    last = choice;
+    switch (choice) {
       case kMake: MakeNow(s); break;
       case kList: ListAll(s); break;
       case kRestore:

@@ -71,16 +71,15 @@ void RunToolbox(ToolboxState& s) {
   DrawToolboxScreen(s);
   int last = kUser;
   while (!s.leave) {
-    MenuItems menu;
-    menu.count = static_cast<int>(std::size(kItems));
-    for (int i = 1; i <= menu.count; ++i) menu.text[static_cast<size_t>(i)] = kItems[i - 1];
-    menu.defaultItem = last;
-    LetterBarHooks hooks;
-    hooks.help = [&](int item) { ShowHelp(con, "Utilities", HelpFor(item)); };
-    RunLetterBar(con, menu, hooks);
-    if (menu.result == 0 || menu.result == kExit) break;
-    last = menu.result;
-    switch (menu.result) {
+    LetterList menu;
+    menu.items.assign(std::begin(kItems), std::end(kItems));
+    menu.current = last;
+    menu.itemCol = 6;
+    int choice;
+    while ((choice = RunLetterList(con, menu)) == kLetterListHelp) ShowHelp(con, "Utilities", HelpFor(menu.current));
+    if (choice == 0 || choice == kExit) break;
+    last = choice;
+    switch (choice) {
       case kUser: SelectUser(s); break;
       case kMouse: SelectMouseSpeed(s); break;
       case kColours: SelectDisplay(s); break;

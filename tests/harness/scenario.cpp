@@ -9,11 +9,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dishkit.h"
 #include "files.h"
 #include "mealtally.h"
 #include "onboard.h"
 #include "platform/cp437.h"
 #include "platform/program.h"
+#include "plotter.h"
 #include "table.h"
 #include "toolbox.h"
 #include "v302.h"
@@ -95,6 +97,8 @@ std::vector<std::string> Scenario::RunPrograms(const std::string& program, const
     if (current == "v302") entry = V302Main;
     else if (current == "mealtally") entry = MealtallyMain;
     else if (current == "dayreview") entry = DayreviewMain;
+    else if (current == "plotter") entry = PlotterMain;
+    else if (current == "dishkit") entry = DishkitMain;
     else if (current == "toolbox") entry = ToolboxMain;
     else if (current == "onboard") entry = OnboardMain;
     if (!entry) {
