@@ -55,6 +55,8 @@ struct CounterState {
   CounterSums sums;
 
   std::size_t calorieMemoryBytes = kCalorieMemoryBytes;
+
+  int BackdropNumber = 0;  // from the hand-over file: the screen backdrop
 };
 
 }  // namespace velt

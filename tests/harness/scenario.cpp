@@ -9,9 +9,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dishkit.h"
+#include "files.h"
 #include "mealtally.h"
 #include "platform/cp437.h"
 #include "platform/program.h"
+#include "plotter.h"
 #include "table.h"
 #include "v302.h"
 
@@ -30,6 +33,14 @@ Scenario::Scenario() {
 }
 
 Scenario::~Scenario() {
+  // A test that armed a file fault and ended early (a failed assertion, an
+  // exception) must not leave it to strike the next test.
+  InjectFileFault(-1);
+  // A test that drives a screen routine itself (without Run) must reach
+  // its checks too.
+  if (int pending = machine.PendingChecks(); pending > 0)
+    ADD_FAILURE() << pending << " Then check(s) never ran: the test ended before the script reached them\n"
+                  << Dump();
   std::error_code ec;
   fs::current_path(oldDir_, ec);
   fs::remove_all(dir, ec);
@@ -64,6 +75,18 @@ Scenario& Scenario::Then(std::function<void()> check) {
 
 std::vector<std::string> Scenario::Run(const std::string& program, const std::vector<std::string>& args,
                                        const std::string& stopBefore, int maxSwitches) {
+  std::vector<std::string> ran = RunPrograms(program, args, stopBefore, maxSwitches);
+  if (int pending = machine.PendingChecks(); pending > 0) {
+    std::string last = ran.empty() ? program : ran.back();
+    ADD_FAILURE() << pending << " Then check(s) never ran: " << last << " ended before the script reached them\n"
+                  << Dump();
+    machine.DropChecks();  // reported once
+  }
+  return ran;
+}
+
+std::vector<std::string> Scenario::RunPrograms(const std::string& program, const std::vector<std::string>& args,
+                                               const std::string& stopBefore, int maxSwitches) {
   std::vector<std::string> ran;
   std::string current = program;
   std::vector<std::string> currentArgs = args;
@@ -72,6 +95,8 @@ std::vector<std::string> Scenario::Run(const std::string& program, const std::ve
     if (current == "v302") entry = V302Main;
     else if (current == "mealtally") entry = MealtallyMain;
     else if (current == "dayreview") entry = DayreviewMain;
+    else if (current == "plotter") entry = PlotterMain;
+    else if (current == "dishkit") entry = DishkitMain;
     if (!entry) {
       ADD_FAILURE() << "no such program of the suite: " << current;
       return ran;

@@ -19,7 +19,7 @@ namespace velt::testing {
 class Scenario {
  public:
   Scenario();
-  ~Scenario();
+  ~Scenario();  // also disarms the file fault injector, however the test ended
   Scenario(const Scenario&) = delete;
   Scenario& operator=(const Scenario&) = delete;
 
@@ -36,9 +36,12 @@ class Scenario {
   Scenario& Then(std::function<void()> check);
 
   // ---- running ----------------------------------------------------------
-  // Runs a program ("v302", "mealtally", "dayreview") and follows every
+  // Runs a program ("v302", "mealtally", "dayreview", "plotter",
+  // "dishkit") and follows every
   // program switch (with the same cell memory) until a program ends, or
   // until `stopBefore` would be started.  Returns the programs that ran.
+  // A `Then` check the run never reached is a test failure: a check that
+  // does not run proves nothing.
   std::vector<std::string> Run(const std::string& program, const std::vector<std::string>& args = {},
                                const std::string& stopBefore = "", int maxSwitches = 20);
   int lastExitCode = 0;
@@ -61,6 +64,8 @@ class Scenario {
   bool Exists(const std::string& name) const;
 
  private:
+  std::vector<std::string> RunPrograms(const std::string& program, const std::vector<std::string>& args,
+                                       const std::string& stopBefore, int maxSwitches);
   std::string oldDir_;
 };
 

@@ -127,6 +127,7 @@ TEST(MainMenuTest, ExitDeletesOnlySearchResultFilesListedInTempdat) {
 
 TEST(MainMenuTest, MissingProgramShowsFileNotFoundThenEnds) {
   Scenario s;
+  s.machine.missingPrograms = {"dishkit.exe"};
   WriteReturn(s, "1");
   s.Press("t").Then([&] {
     EXPECT_NE(s.Row(6).find("File not Found..."), std::string::npos) << s.Dump();
@@ -147,7 +148,6 @@ TEST(MainMenuTest, ChoosingAProgramHandsOverAndStartsIt) {
   } cases[] = {{"c", "mealtally.exe", "4"}, {"R", "dayreview.exe", "2"}, {"g", "plotter.exe", "3"}};
   for (const Case& c : cases) {
     Scenario s;
-    s.machine.outsidePrograms = {"plotter.exe"};
     WriteReturn(s, "1");
     s.Press(c.keys);
     s.Run("v302", {}, ProgramStem(c.program));

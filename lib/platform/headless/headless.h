@@ -40,6 +40,10 @@ class HeadlessPlatform : public Platform {
   void PushMouse(const MouseReading& reading);
   void PushCheck(std::function<void()> check);
   bool ScriptEmpty() const { return script_.empty(); }
+  // Checks still in the script: the program never waited where they stand.
+  int PendingChecks() const;
+  // Drops the checks still in the script (keys and mouse events stay).
+  void DropChecks();
   // The key given once the script is empty (Esc by default), at most
   // fallbackAllowance times before ScriptExhausted is thrown.
   std::string fallbackKey{"\x1b"};
@@ -51,8 +55,11 @@ class HeadlessPlatform : public Platform {
   CalendarDate today{1993, 12, 21};
   long freeMemory = 123456;
   // Program files ProgramFound answers yes for (the suite's own programs
-  // are always there).
+  // are there unless listed in missingPrograms).
   std::vector<std::string> outsidePrograms;
+  // The suite's own programs ProgramFound answers no for (as if their file
+  // were not installed).
+  std::vector<std::string> missingPrograms;
   std::vector<std::string> printed;  // bytes sent to the printer, per write
   PrinterStatus printerStatus = PrinterStatus::Ok;
 

@@ -1,0 +1,65 @@
+#include "scenario.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "errors.h"
+#include "files.h"
+
+namespace velt {
+namespace {
+
+using testing::Scenario;
+
+// v302 for ANNA: the welcome window, the date dialogue, "x" leaves the menu.
+void LeaveAtOnce(Scenario& s) { s.Press(" ").Enter().Press("x"); }
+
+TEST(ScenarioTest, AThenCheckTheRunNeverReachesFails) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Scenario s;
+        LeaveAtOnce(s);
+        s.Then([] { FAIL() << "a probe that must never pass silently"; });
+        s.Run("v302", {"ANNA"});
+      },
+      "never ran");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Scenario s;
+        LeaveAtOnce(s);
+        s.Then([] {}).Then([] {});
+        s.Run("v302", {"ANNA"});
+      },
+      "2 Then check(s) never ran");
+}
+
+TEST(ScenarioTest, ACheckOfARoutineDrivenWithoutRunMustBeReachedToo) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Scenario s;
+        s.Then([] {});
+      },
+      "never ran");
+}
+
+TEST(ScenarioTest, EveryCheckReachedIsNoFailure) {
+  Scenario s;
+  int ran = 0;
+  s.Then([&] { ++ran; });
+  LeaveAtOnce(s);
+  s.Run("v302", {"ANNA"});
+  EXPECT_EQ(ran, 1);
+}
+
+TEST(ScenarioTest, AFileFaultLeftArmedEndsWithTheScenario) {
+  {
+    Scenario s;
+    InjectFileFault(0);  // the test "ends" before it disarms
+  }
+  Scenario s;
+  EXPECT_NO_THROW(ReplaceFileLines("a.dat", {"x"}));
+  EXPECT_EQ(s.Lines("a.dat"), std::vector<std::string>{"x"});
+}
+
+}  // namespace
+}  // namespace velt
