@@ -87,4 +87,23 @@ TEST(TerminalSmoke, ASmallWindowWaitsUntilItGrows) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A terminal the suite cannot draw on gets one clear line and a failing
+// status, never a wait.
+TEST(TerminalSmoke, AnUnusableTerminalGetsAMessageAndAFailingStatus) {
+  struct Case {
+    const char* term;
+    const char* message;
+  };
+  for (const Case& c : {Case{"dumb", "cannot place the cursor"}, Case{"no-such-terminal-type", "no terminfo entry"}}) {
+    TerminalRun t;
+    t.Start(kV302, {"ANNA"}, 25, 80, {{"TERM", c.term}});
+    int status = t.WaitForEnd(5000);
+    ASSERT_NE(status, -1) << c.term << ": no end";
+    ASSERT_TRUE(WIFEXITED(status)) << c.term;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << c.term;
+    EXPECT_NE(t.out.find(c.message), std::string::npos) << c.term << ": " << t.out;
+    EXPECT_EQ(t.out.find("\x1b["), std::string::npos) << c.term << ": escape sequences sent";
+  }
+}
+
 }  // namespace

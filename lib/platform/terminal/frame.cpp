@@ -91,6 +91,25 @@ char AsciiLetter(unsigned char b) {
 
 }  // namespace
 
+namespace {
+
+// Drops the padding marks ("$<5>", "$<2*/>") of old terminals' strings:
+// they are delays for the sender to make, never bytes to send.
+std::string WithoutPadding(std::string s) {
+  for (std::size_t at = 0; (at = s.find("$<", at)) != std::string::npos;) {
+    std::size_t end = s.find('>', at);
+    if (end == std::string::npos) break;
+    bool delay = end > at + 2;
+    for (std::size_t i = at + 2; i < end && delay; ++i)
+      delay = (s[i] >= '0' && s[i] <= '9') || s[i] == '.' || s[i] == '*' || s[i] == '/';
+    if (delay) s.erase(at, end - at + 1);
+    else at = end;
+  }
+  return s;
+}
+
+}  // namespace
+
 bool LoadTerminalDescription(int fd) {
   int error = 0;
   return setupterm(nullptr, fd, &error) == 0;  // OK
@@ -99,7 +118,7 @@ bool LoadTerminalDescription(int fd) {
 std::string TermString(const char* name) {
   const char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return "";
-  return s;
+  return WithoutPadding(s);
 }
 
 int TermNumber(const char* name) { return tigetnum(name); }
@@ -127,7 +146,7 @@ TermStrings LoadTermStrings() {
 std::string Expand(const std::string& cap, int p1, int p2) {
   if (cap.empty()) return "";
   const char* s = tiparm(cap.c_str(), p1, p2);
-  return s != nullptr ? std::string(s) : std::string();
+  return s != nullptr ? WithoutPadding(s) : std::string();
 }
 
 GlyphTable Utf8Glyphs() {
@@ -301,9 +320,9 @@ void FrameWriter::Update(const CellMemory& want, Shown& shown, int top, int left
       shown.col = 0;
     }
   }
-  // The repeat form "glyph, then CSI n b" when the description has one.
+  // The repeat form (rep) is left alone: terminals that take on another's
+  // description (a multiplexer under TERM=xterm) do not all have it.
   std::string repTail;
-  if (s_.rep.rfind("%p1%c", 0) == 0) repTail = s_.rep.substr(5);
 
   auto changed = [&](int r, int c) {
     std::size_t i = static_cast<std::size_t>(r * kScreenCols + c);
@@ -351,7 +370,7 @@ void FrameWriter::Update(const CellMemory& want, Shown& shown, int top, int left
       shown.row = tr;
       shown.col = tc;
 
-      // A run of the same cell: a repeat or an erase may be shorter than
+      // A run of the same cell: an erase may be shorter than
       // the cells one by one.  The run may take in cells the terminal shows
       // already (sending them again does no harm) but ends on a changed one.
       int lastCol = std::min(kScreenCols, termCols - left);
