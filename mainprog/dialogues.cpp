@@ -17,7 +17,6 @@ inline constexpr const char* kDemoUser = "VELT";
 inline constexpr const char* kDemoIndexInUse = "velt.ndx";
 inline constexpr const char* kDemoIndexStored = "velt.ndd";
 inline constexpr const char* kFoodTableEditor = "dishkit.exe";
-inline constexpr const char* kUserSwitchFile = "nuname.dat";
 
 // The first-name field: 8 characters on the underline of the name window.
 inline constexpr int kNameRow = 8, kNameCol = 35;
@@ -31,9 +30,6 @@ void PauseParked(Console& con, double seconds) {
   ParkCursor(con);
   con.plat.Pause(seconds);
 }
-
-// A name with nothing in it but blanks and tabs is no name.
-bool IsBlankName(const std::string& name) { return CleanText(name, 2).empty(); }
 
 // Alt+F1 in the date dialogue: the free memory in bytes.
 void ShowMemoryWindow(Console& con) {
@@ -68,8 +64,8 @@ void AskFirstName(V302State& s) {
     ParkCursor(con);
     // The name becomes the stem of the user's files: "/" can never be part
     // of it.
-    name = SafeUserName(UpperCase(name));
-    if (!IsBlankName(name)) {
+    name = UserNameFromEntry(name);
+    if (!name.empty()) {
       CloseWindow(con);
       s.UserName = name;
       return;

@@ -65,7 +65,11 @@ class Platform {
   virtual bool ColourDisplay() = 0;
 
   // Keyboard: a key code is one byte, or two bytes (0, scan) for an
-  // extended key, as the DOS keyboard gave them.
+  // extended key, as the DOS keyboard gave them.  KeyWaiting answers at
+  // once; asked again with nothing done in between (no key read, nothing
+  // drawn, no pause, no new mouse reading), it waits until the keyboard or
+  // the mouse has something, so a loop that waits for a key costs nothing.
+  // A program that waits for a time uses Pause, never a loop on the clock.
   virtual bool KeyWaiting() = 0;
   virtual std::string ReadKeyCode() = 0;
 
@@ -82,14 +86,16 @@ class Platform {
   virtual long FreeMemory() = 0;
 
   // Starts a program of the suite ("v302.exe", "mealtally.exe",
-  // "dayreview.exe", "plotter.exe", "dishkit.exe") or an outside program in
-  // place of the running one.
+  // "dayreview.exe", "plotter.exe", "dishkit.exe", "toolbox.exe",
+  // "onboard.exe") or an outside program in place of the running one.
   // ProgramFound answers whether StartProgram could find it.
   virtual bool ProgramFound(const std::string& fileName) = 0;
   [[noreturn]] void StartProgram(const std::string& fileName);
 
   // Printer port: writes bytes to the first printer.
   virtual PrinterStatus PrinterWrite(const std::string& bytes) = 0;
+  // The destinations the print service offers (none without one).
+  virtual std::vector<std::string> PrintDestinations() { return {}; }
 
  protected:
   // Replaces the running program (exec), or throws to unwind it; a
