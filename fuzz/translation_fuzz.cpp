@@ -6,6 +6,7 @@
 // dialogue (programrun.h).
 #include <algorithm>
 #include <set>
+#include <algorithm>
 
 #include "datacheck.h"
 #include "fuzzsupport.h"
@@ -33,6 +34,11 @@ std::vector<std::string> NonEmpty(const std::vector<std::string>& lines) {
 
 void CheckTranslation(const std::vector<std::string>& lines, int revision) {
   Translation t = TranslateOldFile(lines, revision);
+  // Lines that are day records already are never translated.
+  if (std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return IsDayRecord(l); })) {
+    FUZZ_CHECK(t.wrongRevision && t.lines.empty(), "day records of the current revision were translated");
+    return;
+  }
   FUZZ_CHECK(!t.lines.empty() && IsCurrentRevision(t.lines[0]), "a translation without its revision line");
   size_t fields = OldRevisionFields(lines).size();
   size_t perDay = revision == 1 ? kRev1DayFields : kRev2DayFields;
@@ -48,14 +54,6 @@ void CheckTranslation(const std::vector<std::string>& lines, int revision) {
   FUZZ_CHECK(t.lines[0].find_first_of(" \t") == std::string::npos, "a translated revision line holding a blank");
   FUZZ_CHECK(std::count(t.lines[0].begin(), t.lines[0].end(), ',') == kOldHeaderFields - 1,
              "a translated revision line of other than eight carried values");
-}
-
-// The day records of a file: its lines holding the 01h byte.
-std::set<std::string> DayRecordsOf(const std::vector<std::string>& lines) {
-  std::set<std::string> records;
-  for (const std::string& l : lines)
-    if (IsDayRecord(l)) records.insert(CleanText(l, 2));
-  return records;
 }
 
 }  // namespace
@@ -87,21 +85,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(scratch.Files().empty(), "the check of an empty data file left a file");
     return 0;
   }
-  std::vector<std::string> backup = NonEmpty(lines);
-  FUZZ_CHECK(LinesOf(scratch.Read("ANNA.BAK")) == backup, "the backup is not the data file without its empty lines");
-  FUZZ_CHECK(scratch.Has("ANNA.VLT"), "the data file is gone after the check");
   std::vector<std::string> now = LinesOf(scratch.Read("ANNA.VLT"));
-  if (IsCurrentRevision(lines[0])) {
-    FUZZ_CHECK(scratch.Read("ANNA.VLT") == vlt, "the check changed a file of the current revision");
+  FUZZ_CHECK(scratch.Has("ANNA.VLT") && !now.empty(), "the data file is gone after the check");
+  bool holdsRecords = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return IsDayRecord(l); });
+  if (holdsRecords || IsCurrentRevision(lines[0])) {
+    // A file of the current revision (a file holding day records is one,
+    // whatever its first line): backed up, its revision line first, and
+    // not a line of it lost.
+    FUZZ_CHECK(IsCurrentRevision(now[0]), "a file holding day records is left without its revision line");
+    FUZZ_CHECK(LinesOf(scratch.Read("ANNA.BAK")) == NonEmpty(now), "the backup is not the data file without its empty lines");
+    std::multiset<std::string> before(lines.begin(), lines.end()), after(now.begin(), now.end());
+    for (const std::string& l : NonEmpty(lines))
+      FUZZ_CHECK(after.count(l) >= before.count(l), "a line of a current data file was lost by the check");
+    if (IsCurrentRevision(lines[0])) FUZZ_CHECK(scratch.Read("ANNA.VLT") == vlt, "the check changed a current file");
     return 0;
   }
-  // Left alone, restored from the backup, or one of the two translations.
+  // An old file: backed up, then left alone, restored from the backup, or
+  // one of the two translations.
+  std::vector<std::string> backup = NonEmpty(lines);
+  FUZZ_CHECK(LinesOf(scratch.Read("ANNA.BAK")) == backup, "the backup is not the data file without its empty lines");
   bool same = now == lines || now == backup || now == TranslateOldFile(lines, 1).lines ||
               now == TranslateOldFile(lines, 2).lines;
   FUZZ_CHECK(same, "the data file is none of: as it was, the backup, a translation");
-  // No day record of the current revision is lost by a translation.
-  std::set<std::string> kept = DayRecordsOf(now);
-  for (const std::string& r : DayRecordsOf(lines))
-    FUZZ_CHECK(kept.count(r) == 1 || now == lines || now == backup, "a day record was lost by a translation");
   return 0;
 }
