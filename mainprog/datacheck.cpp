@@ -1,5 +1,6 @@
 #include "datacheck.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,33 @@ void RunTranslationDialogue(V302State& s, const std::vector<std::string>& backup
   CloseWindow(con);
 }
 
+size_t DayRecordCount(const std::vector<std::string>& lines) {
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), IsDayRecord));
+}
+
+// A file that holds day records is of the current revision, whatever its
+// first line says (an empty one, say): its revision line is put back in
+// front, the first one found below or else a bare "V3.0", and every other
+// line stays as it was.  Returns false when the lines need no repair.
+bool RepairRevisionLine(std::vector<std::string>& lines) {
+  if (lines.empty() || IsCurrentRevision(lines[0]) || DayRecordCount(lines) == 0) return false;
+  auto found = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return IsCurrentRevision(l); });
+  std::string revisionLine = found == lines.end() ? std::string(kRevision3) : *found;
+  if (found != lines.end()) lines.erase(found);
+  while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
+  lines.insert(lines.begin(), revisionLine);
+  return true;
+}
+
+// The backup is the copy that could bring lost days back: a data file
+// without a single day record never takes the place of a backup that
+// holds some.
+bool MayReplaceBackup(const V302State& s, const std::vector<std::string>& backup) {
+  if (DayRecordCount(backup) > 0) return true;
+  std::string name = BackupFileName(s.UserName);
+  return !FileExists(name) || DayRecordCount(ReadLines(name)) == 0;
+}
+
 }  // namespace
 
 void CheckAndBackUpDataFile(V302State& s) {
@@ -113,9 +141,12 @@ void CheckAndBackUpDataFile(V302State& s) {
     WriteCentered(con, 2, "Backing up files...");
     con.plat.Present();
     std::vector<std::string> lines = ReadLines(dataFile);
+    bool repaired = RepairRevisionLine(lines);
     std::string revisionLine = lines.empty() ? std::string() : lines[0];
     std::vector<std::string> backup = WithoutEmptyLines(lines);
-    ReplaceFileLines(BackupFileName(s.UserName), backup);
+    if (!IsCurrentRevision(revisionLine) || MayReplaceBackup(s, backup))
+      ReplaceFileLines(BackupFileName(s.UserName), backup);
+    if (repaired) ReplaceFileLines(dataFile, lines);
     if (!IsCurrentRevision(revisionLine)) RunTranslationDialogue(s, backup);
   }
   CloseWindow(con);

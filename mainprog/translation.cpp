@@ -79,6 +79,14 @@ Translation TranslateOldFile(const std::vector<std::string>& lines, int revision
   auto read = [&]() -> std::string { return next < fields.size() ? fields[next++] : std::string(); };
 
   Translation t;
+  // Lines that are day records already (the 01h marker) belong to a file of
+  // the current revision: translating them would turn records into header
+  // fields and lose them.
+  for (const std::string& line : lines)
+    if (IsDayRecord(line)) {
+      t.wrongRevision = true;
+      return t;
+    }
   std::string header = kRevision3;
   for (int h = 1; h <= kOldHeaderFields; ++h) {
     std::string value = read();
