@@ -1,5 +1,7 @@
 #include "input.h"
 
+#include <algorithm>
+
 #include "errors.h"
 #include "files.h"
 #include "text.h"
@@ -118,7 +120,10 @@ void BarMenu(Console& con, MenuItems& menu) {
 }
 
 void EditField::Redisplay(Console& con) const {
-  PrintAt(con, row, startCol, LeftText(text, maxLen) + std::string(static_cast<size_t>(maxLen), ' '));
+  std::string shown = LeftText(text, maxLen);
+  if (padToWidth) shown.resize(static_cast<size_t>(std::max(maxLen, 0)), ' ');
+  else shown += std::string(static_cast<size_t>(maxLen), ' ');
+  PrintAt(con, row, startCol, shown);
 }
 
 bool EditField::HandleKey(Console& con, KeyPair k) {

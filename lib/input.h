@@ -62,6 +62,9 @@ struct EditField {
   int row = 1, startCol = 1, maxLen = 1;
   int pos = 1, col = 1;
   bool insert = false;
+  // The line editor shows maxLen blanks after the text; a field inside a
+  // frame line (the scale factor) pads the text to exactly maxLen instead.
+  bool padToWidth = false;
   std::string text;
   void Redisplay(Console& con) const;
   bool HandleKey(Console& con, KeyPair k);

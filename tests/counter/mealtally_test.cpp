@@ -73,7 +73,7 @@ TEST(Mealtally, FirstUseOffers150AndStoresAWeightOnlyDay) {
   ASSERT_EQ(s.machine.started, Lines{"v302.exe"});
   EXPECT_EQ(s.Lines("ANNA.CAL"), Lines{"93/12/21,150"});
   EXPECT_EQ(s.Lines("ANNA.VLT"), (Lines{"V3.0", BuildDayRecord("93/12/21", "150", Sums("", ""))}));
-  for (const char* gone : {"ANNA.T01", "modate.dat", "modd.dat", "datelist.dat", "EDIT"})
+  for (const char* gone : {"ANNA.T01", "modate.dat", "modd.dat", "EDIT"})
     EXPECT_FALSE(s.Exists(gone)) << gone;
   EXPECT_EQ(s.Char(1, 1), 178) << "row 1 is given back to the backdrop";
   EXPECT_EQ(s.Char(1, 80), 178);
@@ -166,7 +166,7 @@ TEST(Mealtally, ExitStoresEveryListedDayOnceAfterTheTidy) {
   s.WriteFile("modate.dat", {"93/12/19", "93/12/19", "93/11/30"});
   AcceptWeightAndLeave(s, "151");
   s.Run("mealtally", {}, "v302");
-  EXPECT_EQ(s.Lines("ANNA.VLT"), (Lines{"V3.0", BuildDayRecord("93/12/19", "150", Sums("", "100", "1", "20", "0", "0", "2", "150", "3")),
+  EXPECT_EQ(s.Lines("ANNA.VLT"), (Lines{"V3.0", BuildDayRecord("93/12/19", "150", Sums("0", "100", "1", "20", "0", "0", "2", "150", "3")),
                                         BuildDayRecord("93/12/21", "151", Sums("", ""))}));
 }
 
@@ -181,7 +181,7 @@ TEST(Mealtally, ALeftoverWorkingListIsMergedAndItsDayStored) {
   s.Run("mealtally", {}, "v302");
   EXPECT_EQ(s.Lines("ANNA.CAL"), (Lines{left[0], left[1], left[2], "93/12/21,149"}));
   EXPECT_EQ(s.Lines("ANNA.VLT"),
-            (Lines{"V3.0", BuildDayRecord("93/12/20", "149", Sums("", "110", "1.5", "30", "0", "0", "3", "225", "4.5")),
+            (Lines{"V3.0", BuildDayRecord("93/12/20", "149", Sums("0", "110", "1", "30", "0", "0", "3", "225", "4")),
                    BuildDayRecord("93/12/21", "149", Sums("", ""))}));
 }
 

@@ -1,0 +1,280 @@
+// The food search: the key, the charts scanned, the result file and
+// "tempdat.dat", the no-match window and the result files that must never
+// be written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "errors.h"
+#include "itemfixture.h"
+#include "runstate.h"
+#include "scenario.h"
+#include "search.h"
+
+namespace velt {
+namespace {
+
+using testing::ItemLine;
+using testing::ItemSpec;
+using testing::Scenario;
+
+std::string Entry(const std::string& stem, const std::string& title) {
+  return "\x0E" + stem + "\x0F" + title + "\x10";
+}
+
+const std::string kApple = ItemLine({.item = "Apples", .descr1 = "raw", .units = "medium", .cals = "95"});
+const std::string kPie = ItemLine({.item = "Apple pie", .descr1 = "1/8 of 9\"", .units = "slice", .cals = "411"});
+const std::string kHam = ItemLine({.item = "Ham", .descr1 = "burger", .units = "oz", .cals = "150"});
+const std::string kMilk = ItemLine({.item = "Milk", .descr1 = "whole", .qua = "1", .units = "cup", .cals = "150"});
+
+// A search window run over the charts of a scenario's directory.
+struct Search {
+  Scenario s;
+  CounterState st{s.machine};
+  Search() { st.UserName = "ANNA"; }
+  SearchOutcome Type(const std::string& text) {
+    s.Press(text).Enter();
+    return Run();
+  }
+  SearchOutcome Run() {
+    SearchOutcome out = SearchCharts(st);
+    EXPECT_TRUE(s.machine.ScriptEmpty()) << "a key or check of the script was never reached";
+    EXPECT_EQ(st.con.windowCount, 0) << "the search window stays open";
+    return out;
+  }
+};
+
+TEST(SearchKey, FromTheTypedText) {
+  struct Case {
+    const char* typed;
+    const char* key;
+  } cases[] = {
+      {"ham ", "HAM"},       {"1/2 cup", "1_2CUP"}, {"apple", "APPLE"},   {" a\tb c", "ABC"},
+      {"a.b-c", "A_B_C"},    {"\x82t\x82", "_T_"},   {"12345678", "12345678"}, {"abcdefghij", "ABCDEFGH"},
+      {"   ", ""},           {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SearchKey(c.typed), c.key) << c.typed;
+  EXPECT_EQ(SearchResultName("HAM"), "HAM.DAT");
+  EXPECT_EQ(SearchResultHeader("HAM"), "\x0EHAM\x0F\x10");
+}
+
+TEST(LineHoldsKey, MatchesInsideNamesNumbersAndUnitsButNeverAcrossFields) {
+  struct Case {
+    const std::string* line;
+    const char* key;
+    bool holds;
+  } cases[] = {
+      {&kHam, "HAM", true},  {&kHam, "BURG", true},  {&kHam, "50", true},   // inside CALS 150
+      {&kMilk, "CUP", true}, {&kMilk, "HOLE", true}, {&kMilk, "MILKW", false},
+      {&kHam, "HAMBURGER", false},  // ITEM "Ham" and DESCR1 "burger" are two fields
+      {&kMilk, "CUP150", false},    // UNITS and CALS
+      {&kPie, "1_8", false},        {&kPie, "PIE", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LineHoldsKey(*c.line, c.key), c.holds) << c.key;
+}
+
+TEST(SearchCharts, TwoChartsGiveOneResultInIndexOrderAndFileOrder) {
+  Search t;
+  t.s.WriteFile("generic.NDX", {"; standard charts", Entry("fruit", "Fruits"), Entry("sugar", "Sweets"),
+                                Entry("nosuch", "Missing chart")});
+  // "sugar" comes first in the directory and on no other order; the index
+  // order must win.
+  t.s.WriteFile("sugar.dat", {"Sweets", kPie, kMilk, ItemLine({.item = "Apple butter"})});
+  t.s.WriteFile("fruit.dat", {"Fruits", ItemLine({.item = "Pineapple"}), kMilk, kApple});
+  SearchOutcome out = t.Type("apple");
+  EXPECT_EQ(out.key, "APPLE");
+  EXPECT_EQ(out.resultFile, "APPLE.dat");
+  EXPECT_EQ(t.s.Lines("APPLE.dat"),
+            (std::vector<std::string>{"\x0E" "APPLE\x0F\x10", ItemLine({.item = "Pineapple"}), kApple, kPie,
+                                      ItemLine({.item = "Apple butter"})}));
+  EXPECT_EQ(t.s.Lines("tempdat.dat"), std::vector<std::string>{"APPLE.DAT"});
+  // The charts are left as they were.
+  EXPECT_EQ(t.s.Lines("fruit.dat").size(), 4u);
+}
+
+TEST(SearchCharts, WindowProgressAndNoMatch) {
+  Search t;
+  t.s.WriteFile("generic.NDX", {Entry("fruit", "Fruits"), Entry("veget", "Vegetables")});
+  t.s.WriteFile("fruit.dat", {"Fruits", kApple});
+  t.s.WriteFile("veget.dat", {"Vegetables", kMilk});
+  t.s.Then([&] {
+    EXPECT_NE(t.s.Row(11).find("[ <ESC> to exit ]"), std::string::npos) << t.s.Dump();
+    EXPECT_NE(t.s.Row(8).find("Please enter a search string"), std::string::npos);
+    EXPECT_EQ(t.s.Text(9, 27, 10), "__________");
+  });
+  t.s.Press("zz zz").Enter();
+  t.s.Then([&] {
+    EXPECT_NE(t.s.Row(9).find("...  NO MATCH FOR ZZZZ FOUND  ..."), std::string::npos) << t.s.Dump();
+    EXPECT_NE(t.s.Row(11).find("[   Press any key...  ]"), std::string::npos);
+  });
+  t.s.Press(" ");
+  SearchOutcome out = t.Run();
+  EXPECT_EQ(out.key, "ZZZZ");
+  EXPECT_EQ(out.resultFile, "");
+  EXPECT_FALSE(t.s.Exists("ZZZZ.dat"));
+  EXPECT_FALSE(t.s.Exists("tempdat.dat"));
+}
+
+TEST(FindMatches, NamesEveryChartBeforeItIsScanned) {
+  Scenario s;
+  s.WriteFile("generic.NDX", {Entry("fruit", "Fruits"), Entry("nosuch", "Missing"), Entry("veget", "Vegetables")});
+  s.WriteFile("fruit.dat", {"Fruits", kApple});
+  s.WriteFile("veget.dat", {"Vegetables", kPie});
+  std::vector<std::string> charts = SearchChartFiles("ANNA");
+  EXPECT_EQ(charts, (std::vector<std::string>{"FRUIT.DAT", "NOSUCH.DAT", "VEGET.DAT"}));
+  std::vector<std::string> told;
+  std::vector<std::string> found = FindMatches(charts, "APPLE", [&](const std::string& c) { told.push_back(c); });
+  EXPECT_EQ(told, charts);
+  EXPECT_EQ(found, (std::vector<std::string>{kApple, kPie}));
+}
+
+TEST(SearchCharts, NoMatchDeletesTheEarlierResultOfTheSameKey) {
+  Search t;
+  t.s.WriteFile("generic.NDX", {Entry("fruit", "Fruits")});
+  t.s.WriteFile("fruit.dat", {"Fruits", kApple});
+  EXPECT_EQ(t.Type("apple").resultFile, "APPLE.dat");
+  // The chart changes; the same key now finds nothing.
+  t.s.WriteFile("fruit.dat", {"Fruits", kMilk});
+  t.s.Press("apple").Enter().Press(" ");
+  SearchOutcome out = t.Run();
+  EXPECT_EQ(out.resultFile, "");
+  EXPECT_FALSE(t.s.Exists("APPLE.dat"));
+}
+
+TEST(SearchCharts, EscOrNothingTypedCancels) {
+  for (std::string keys : {std::string("\x1b"), std::string("\r"), std::string("ab\x1b"), std::string("  \r")}) {
+    Search t;
+    t.s.WriteFile("generic.NDX", {Entry("fruit", "Fruits")});
+    t.s.Press(keys);
+    SearchOutcome out = t.Run();
+    EXPECT_EQ(out.key, "") << keys;
+    EXPECT_EQ(out.resultFile, "");
+    EXPECT_FALSE(t.s.Exists("tempdat.dat"));
+  }
+}
+
+TEST(SearchCharts, TheUsersOwnIndexIsScannedWithHisExtension) {
+  Search t;
+  t.st.UserName = "KAROLINE";
+  t.s.WriteFile("generic.NDX", {Entry("fruit", "Fruits")});
+  t.s.WriteFile("fruit.dat", {"Fruits", kApple});
+  t.s.WriteFile("KAROLINE.NDX", {Entry("MYFOOD", "My foods")});
+  t.s.WriteFile("MYFOOD.KAR", {"My foods", kPie});
+  t.s.WriteFile("MYFOOD.dat", {"Not hers", kApple});
+  SearchOutcome out = t.Type("apple");
+  EXPECT_EQ(t.s.Lines(out.resultFile), (std::vector<std::string>{"\x0E" "APPLE\x0F\x10", kPie}));
+}
+
+// ---- result files that must never be written ----------------------------------
+
+TEST(SearchCharts, AKeyNamingAnotherFileMakesNoResult) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    std::vector<std::string> tempdat;  // empty: no "tempdat.dat"
+    const char* file;                  // the file on disk the key names
+    std::vector<std::string> content;
+    const char* message;               // on row 7 of the screen
+  };
+  const std::string fishHeader = "\x0E" "FISH\x0F\x10";
+  Case cases[] = {
+      {"a standard chart", "fish", {}, "fish.dat", {"Fish", kHam}, "The file FISH.DAT is kept:"},
+      {"listed, but no result", "fish", {"FISH.DAT"}, "fish.dat", {"Fish", kHam}, "The file FISH.DAT is kept:"},
+      {"headed as a result, not listed", "fish", {}, "FISH.DAT", {fishHeader, kHam}, "The file FISH.DAT is kept:"},
+      {"a user's file", "velt", {}, "VELT.DAT", {"notes"}, "The file VELT.DAT is kept:"},
+      {"an empty file", "notes", {}, "notes.dat", {}, "The file NOTES.DAT is kept:"},
+      {"the list itself", "tempdat", {"HAM.DAT"}, "tempdat.dat", {"HAM.DAT"}, "The file TEMPDAT.DAT is kept:"},
+      {"the list itself, missing", "tempdat", {}, nullptr, {}, "TEMPDAT.DAT is a name the suite"},
+      {"a flag file", "kgx", {}, nullptr, {}, "KGX.DAT is a name the suite"},
+      {"a chart listed but missing", "veget", {}, nullptr, {}, "VEGET.DAT is a name the suite"},
+  };
+  for (const Case& c : cases) {
+    Search t;
+    t.s.WriteFile("generic.NDX", {Entry("fish", "Fish"), Entry("veget", "Vegetables")});
+    if (!std::filesystem::exists(t.s.dir + "/fish.dat")) t.s.WriteFile("fish.dat", {"Fish", kHam, kMilk});
+    if (!c.tempdat.empty()) t.s.WriteFile("tempdat.dat", c.tempdat);
+    if (c.file) t.s.WriteFile(c.file, c.content);
+    std::string before = c.file ? t.s.ReadRaw(c.file) : "";
+    t.s.Press(c.typed).Enter();
+    t.s.Then([&] {
+      EXPECT_NE(t.s.Row(7).find(c.message), std::string::npos) << c.what << "\n" << t.s.Dump();
+      EXPECT_NE(t.s.Row(11).find("[   Press any key...  ]"), std::string::npos) << c.what;
+    });
+    t.s.Press(" ");
+    SearchOutcome out = t.Run();
+    EXPECT_EQ(out.key, SearchKey(c.typed)) << c.what;
+    EXPECT_EQ(out.resultFile, "") << c.what;
+    if (c.file) EXPECT_EQ(t.s.ReadRaw(c.file), before) << c.what;
+    else EXPECT_FALSE(std::filesystem::exists(t.s.dir + "/" + SearchKey(c.typed) + ".dat")) << c.what;
+    if (std::string(c.typed) != "tempdat") {
+      EXPECT_EQ(t.s.Lines("tempdat.dat"), c.tempdat) << c.what;
+    }
+  }
+}
+
+TEST(SearchCharts, AnEarlierResultOfThisStayIsWrittenAnew) {
+  Search t;
+  t.s.WriteFile("generic.NDX", {Entry("fruit", "Fruits")});
+  t.s.WriteFile("fruit.dat", {"Fruits", kApple, kPie});
+  EXPECT_EQ(t.Type("pie").resultFile, "PIE.dat");
+  t.s.WriteFile("fruit.dat", {"Fruits", kPie, ItemLine({.item = "Pie crust"})});
+  EXPECT_EQ(t.Type("PIE").resultFile, "PIE.dat");
+  EXPECT_EQ(t.s.Lines("PIE.dat"),
+            (std::vector<std::string>{"\x0E" "PIE\x0F\x10", kPie, ItemLine({.item = "Pie crust"})}));
+  // Listed once.
+  EXPECT_EQ(t.s.Lines("tempdat.dat"), std::vector<std::string>{"PIE.DAT"});
+}
+
+// ---- indexes and charts out of shape ---------------------------------------------
+
+TEST(SearchCharts, OddIndexesAndChartsStillGiveTheMatchesFoundElsewhere) {
+  Search t;
+  std::vector<std::string> index;
+  // 30 entries, more than any entry store, each chart with one match.
+  for (int i = 1; i <= 30; ++i) {
+    std::string stem = "c" + std::to_string(i);
+    index.push_back(Entry(stem, "Chart " + std::to_string(i)));
+    t.s.WriteFile(stem + ".dat", {"Chart", kMilk, ItemLine({.item = "Apple " + std::to_string(i)})});
+  }
+  // An entry without 0Fh names no chart; a chart whose first item is not an
+  // item line is no food table, and its lines are not taken.
+  index.insert(index.begin() + 3, "\x0E" "c2 no stem end");
+  index.insert(index.begin() + 5, Entry("notes", "Notes"));
+  t.s.WriteFile("notes.dat", {"Notes", "apple notes, not an item line", kApple});
+  index.insert(index.begin() + 6, Entry("../c1", "Outside"));
+  index.insert(index.begin() + 7, Entry("", "No stem"));
+  t.s.WriteFile("generic.NDX", index);
+  SearchOutcome out = t.Type("apple");
+  std::vector<std::string> lines = t.s.Lines(out.resultFile);
+  ASSERT_EQ(lines.size(), 31u);
+  for (int i = 1; i <= 30; ++i) EXPECT_EQ(lines[static_cast<size_t>(i)], ItemLine({.item = "Apple " + std::to_string(i)}));
+}
+
+TEST(SearchCharts, ResultHoldsAtMostOneChartOfItems) {
+  Search t;
+  t.s.WriteFile("generic.NDX", {Entry("a", "A"), Entry("b", "B")});
+  std::vector<std::string> a{"A"}, b{"B"};
+  for (int i = 0; i < 350; ++i) a.push_back(ItemLine({.item = "Tea " + std::to_string(i)}));
+  for (int i = 0; i < 10; ++i) b.push_back(ItemLine({.item = "Tea b" + std::to_string(i)}));
+  t.s.WriteFile("a.dat", a);
+  t.s.WriteFile("b.dat", b);
+  std::vector<std::string> lines = t.s.Lines(t.Type("tea").resultFile);
+  ASSERT_EQ(lines.size(), 301u);
+  EXPECT_EQ(lines[300], ItemLine({.item = "Tea 299"}));
+}
+
+TEST(SearchCharts, MissingGenericIndexIsAnError) {
+  Search t;
+  t.s.Press("apple").Enter();
+  try {
+    SearchCharts(t.st);
+    ADD_FAILURE() << "no error";
+  } catch (const VeltError& e) {
+    EXPECT_EQ(e.number, 53);
+  }
+  EXPECT_FALSE(t.s.Exists("APPLE.dat"));
+  EXPECT_FALSE(t.s.Exists("tempdat.dat"));
+}
+
+}  // namespace
+}  // namespace velt
