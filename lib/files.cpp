@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@ namespace velt {
 namespace {
 
 long faultCountdown = -1;
+long faultBytesWritten = 0;
 
 // Counts one low-level write or rename towards an injected fault.
 bool FaultNow() {
@@ -47,24 +49,125 @@ struct Fd {
 };
 
 void WriteAll(int fd, const std::string& bytes, const std::string& name) {
-  if (FaultNow()) ThrowFileError(ENOSPC, name);
+  bool fault = FaultNow();
+  size_t end = bytes.size();
+  if (fault) end = std::min(end, static_cast<size_t>(std::max(0L, faultBytesWritten)));
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < end) {
+    ssize_t n = ::write(fd, bytes.data() + done, end - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowFileError(errno, name);
     }
     done += static_cast<size_t>(n);
   }
+  if (fault) ThrowFileError(ENOSPC, name);
 }
 
-void SyncDirectory() {
-  int d = ::open(".", O_RDONLY | O_DIRECTORY);
+// Files the suite creates hold a user's health data: only the user may
+// read them, whatever the umask.
+constexpr mode_t kPrivateMode = 0600;
+// Hops followed through a chain of links before giving up (as the kernel).
+constexpr int kMaxLinkHops = 40;
+
+void SyncDirectory(const std::string& dir) {
+  int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (d >= 0) {
     ::fsync(d);
     ::close(d);
   }
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+[[noreturn]] void TooBigToRead(const std::string& name) {
+  throw VeltError(7, name + ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
+}
+
+// The file a write of `disk` lands in.  A data file the user has made a
+// link (into a synced folder, say) stays a link: the write goes to the
+// file at the end of the link chain, whether or not it exists yet, and
+// to nothing else.
+std::string WriteTarget(const std::string& disk) {
+  std::string path = disk;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n < 0) ThrowFileError(errno, disk);
+    if (n == 0 || static_cast<size_t>(n) >= link.size()) ThrowFileError(ENAMETOOLONG, disk);
+    link.resize(static_cast<size_t>(n));
+    path = link[0] == '/' ? link : DirectoryOf(path) + "/" + link;
+  }
+  ThrowFileError(ELOOP, disk);
+}
+
+// A file that replaces another takes over its mode and, where the system
+// lets it, its owner and group.
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Not allowed to give the file away: it stays the user's own.
+    }
+  if (::fchmod(fd, old.st_mode & 07777) != 0) ThrowFileError(errno, "mode");
+}
+
+void KeepOwnerAndMode(const char* path, const struct stat& old) {
+  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+    if (::lchown(path, old.st_uid, old.st_gid) != 0) {
+      // As above: the file stays the user's own.
+    }
+  if (::chmod(path, old.st_mode & 07777) != 0) ThrowFileError(errno, path);
+}
+
+std::string ReadBytes(const std::string& disk, const std::string& name) {
+  Fd fd(::open(disk.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.fd < 0) ThrowFileError(errno, name);
+  std::string bytes;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(errno, name);
+    }
+    if (n == 0) return bytes;
+    bytes.append(buf, static_cast<size_t>(n));
+    if (static_cast<long>(bytes.size()) > kMaxFileBytes) TooBigToRead(name);
+  }
+}
+
+// Writes the bytes into a new file beside `target` and renames it over
+// `target` in one step.  The new file has a name no file had (created with
+// O_EXCL, so no link planted there is ever followed); it takes the old
+// file's mode and owner, or is private when there was none.
+void ReplaceFileBytes(const std::string& target, const std::string& bytes, const std::string& name) {
+  std::string dir = DirectoryOf(target);
+  std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+  std::string scratch = (dir == "." ? std::string() : dir + "/") + "." + base + ".XXXXXX";
+  Fd fd(::mkostemp(scratch.data(), O_CLOEXEC));
+  if (fd.fd < 0) ThrowFileError(errno, name);
+  try {
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+      KeepOwnerAndMode(fd.fd, old);
+    else if (::fchmod(fd.fd, kPrivateMode) != 0)
+      ThrowFileError(errno, name);
+    WriteAll(fd.fd, bytes, name);
+    if (::fsync(fd.fd) != 0) ThrowFileError(errno, name);
+    if (::close(fd.Release()) != 0) ThrowFileError(errno, name);
+    if (FaultNow()) ThrowFileError(ENOSPC, name);
+    if (::rename(scratch.c_str(), target.c_str()) != 0) ThrowFileError(errno, name);
+  } catch (...) {
+    ::unlink(scratch.c_str());
+    throw;
+  }
+  SyncDirectory(dir);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -81,7 +184,10 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void InjectFileFault(long writesBeforeFault) { faultCountdown = writesBeforeFault; }
+void InjectFileFault(long writesBeforeFault, long bytesWritten) {
+  faultCountdown = writesBeforeFault;
+  faultBytesWritten = bytesWritten;
+}
 
 bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -145,9 +251,12 @@ std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {
   std::string disk = DiskName(name);
   Fd fd(::open(disk.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.fd < 0) ThrowFileError(errno, name);
+  struct stat st;
+  if (::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) TooBigToRead(name);
   std::vector<std::string> lines;
   std::string current;
   bool pendingCr = false;
+  long total = 0;
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd.fd, buf, sizeof buf);
@@ -156,6 +265,8 @@ std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {
       ThrowFileError(errno, name);
     }
     if (n == 0) break;
+    total += n;
+    if (total > kMaxFileBytes) TooBigToRead(name);  // it grew while being read
     for (ssize_t i = 0; i < n; ++i) {
       char c = buf[i];
       if (pendingCr) {
@@ -178,39 +289,59 @@ std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {
 }
 
 void ReplaceFileLines(const std::string& name, const std::vector<std::string>& lines) {
-  std::string disk = DiskName(name);
-  std::string scratch = "." + disk + ".new";
-  Fd fd(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.fd < 0) ThrowFileError(errno, name);
-  try {
-    WriteAll(fd.fd, JoinLines(lines), name);
-    if (::fsync(fd.fd) != 0) ThrowFileError(errno, name);
-    if (::close(fd.Release()) != 0) ThrowFileError(errno, name);
-    if (FaultNow()) ThrowFileError(ENOSPC, name);
-    if (::rename(scratch.c_str(), disk.c_str()) != 0) ThrowFileError(errno, name);
-  } catch (...) {
-    ::unlink(scratch.c_str());
-    throw;
-  }
-  SyncDirectory();
+  ReplaceFileBytes(WriteTarget(DiskName(name)), JoinLines(lines), name);
 }
 
 void AppendLines(const std::string& name, const std::vector<std::string>& lines) {
-  std::string disk = DiskName(name);
-  Fd fd(::open(disk.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  std::string target = WriteTarget(DiskName(name));
+  bool created = false;
+  Fd fd(::open(target.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.fd < 0 && errno == ENOENT) {
+    fd.fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateMode);
+    created = fd.fd >= 0;
+    if (created && ::fchmod(fd.fd, kPrivateMode) != 0) {
+      int err = errno;
+      ::unlink(target.c_str());
+      ThrowFileError(err, name);
+    }
+  }
   if (fd.fd < 0) ThrowFileError(errno, name);
-  WriteAll(fd.fd, JoinLines(lines), name);
-  if (::fsync(fd.fd) != 0) ThrowFileError(errno, name);
+  struct stat before;
+  if (::fstat(fd.fd, &before) != 0) ThrowFileError(errno, name);
+  try {
+    WriteAll(fd.fd, JoinLines(lines), name);
+    if (::fsync(fd.fd) != 0) ThrowFileError(errno, name);
+  } catch (...) {
+    // No torn record: the file goes back to what it was before the append.
+    if (created) {
+      ::unlink(target.c_str());
+    } else if (::ftruncate(fd.fd, before.st_size) == 0) {
+      ::fsync(fd.fd);
+    }
+    throw;
+  }
   if (::close(fd.Release()) != 0) ThrowFileError(errno, name);
-  SyncDirectory();
+  SyncDirectory(DirectoryOf(target));
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
   std::string src = DiskName(from);
   std::string dst = DiskName(to);
+  struct stat st;
+  if (::lstat(dst.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // The user linked the file elsewhere: its content moves behind the
+    // link, and the source goes only once that is safely on disk.
+    std::string bytes = ReadBytes(src, from);
+    ReplaceFileBytes(WriteTarget(dst), bytes, to);
+    if (::unlink(src.c_str()) != 0) ThrowFileError(errno, from);
+    SyncDirectory(".");
+    return;
+  }
+  bool replacing = ::lstat(dst.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   if (FaultNow()) ThrowFileError(ENOSPC, to);
+  if (replacing) KeepOwnerAndMode(src.c_str(), st);
   if (::rename(src.c_str(), dst.c_str()) != 0) ThrowFileError(errno, from);
-  SyncDirectory();
+  SyncDirectory(".");
 }
 
 void RemoveFile(const std::string& name) {

@@ -5,6 +5,7 @@
 // leaves the old file or the new one, never a torn or missing one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,19 +33,36 @@ long FileSize(const std::string& name);       // -1 when missing
 std::string UserFileStem(const std::string& userName);
 std::string PerUserFileName(const std::string& userName, std::string_view extension);
 
+// The largest file a reader takes into memory (VeltError 7 beyond it).
+inline constexpr long kMaxFileBytes = 256L * 1024 * 1024;
+
 // Reads a text file line by line.  Lines end at CR LF (a lone LF or CR is
 // taken as a line end too); a last line without its end still counts.
-// Missing file: VeltError 53.  At most maxLines lines are returned.
-std::vector<std::string> ReadLines(const std::string& name, size_t maxLines = 1000000);
+// Missing file: VeltError 53.  Every line is returned unless the caller
+// asks for only the first maxLines; a file past kMaxFileBytes is
+// VeltError 7, never a shorter list.
+std::vector<std::string> ReadLines(const std::string& name, size_t maxLines = SIZE_MAX);
 
-// Writes the lines, each ended by CR LF, into a new file beside the old
-// one, flushes and syncs it and renames it over the old one.
+// A data file that is a link (the user keeps it in a synced folder, say)
+// stays a link: the writes below go to the file at the end of the link,
+// and nowhere else.  A file the suite creates is readable by its user
+// only (mode 0600, whatever the umask); a file it replaces keeps its mode
+// and, where it may, its owner.
+
+// Writes the lines, each ended by CR LF, into a new file of a name no file
+// had (created exclusively, so a link planted beside it is never
+// followed) in the same folder as the old one, flushes and syncs it and
+// renames it over the old one.
 void ReplaceFileLines(const std::string& name, const std::vector<std::string>& lines);
 
-// Appends the lines, each ended by CR LF, in one write, and syncs.
+// Appends the lines, each ended by CR LF, in one write, and syncs.  A
+// failure part-way cuts the file back to its size before the append (a
+// file the append made is removed), so no torn record is left.
 void AppendLines(const std::string& name, const std::vector<std::string>& lines);
 
-// Renames in one step (the target, if any, is replaced); syncs the directory.
+// Renames in one step (the target, if any, is replaced and lends the file
+// its mode); syncs the directory.  Onto a linked file, the content moves
+// behind the link and the source is removed after.
 void RenameFile(const std::string& from, const std::string& to);
 
 // Deletes the file if it is on disk; a missing file is no error.
@@ -55,7 +73,9 @@ void RemoveFile(const std::string& name);
 
 // Lets a test make the next file operations fail, to prove that no step
 // loses data: after `writesBeforeFault` more successful low-level writes or
-// renames, the following one fails with ENOSPC.  -1 switches it off.
-void InjectFileFault(long writesBeforeFault);
+// renames, the following one fails with ENOSPC, a write after putting its
+// first `bytesWritten` bytes on disk (a disk that fills part-way).  -1
+// switches it off.
+void InjectFileFault(long writesBeforeFault, long bytesWritten = 0);
 
 }  // namespace velt

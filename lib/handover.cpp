@@ -61,4 +61,22 @@ void ShowRefusal(Console& con) {
   con.plat.Present();
 }
 
+bool StartFromHandOver(Console& con, HandOver& h) {
+  LoadDefaultTables(con);
+  if (!ReadHandOver(h)) {
+    ShowRefusal(con);
+    return false;
+  }
+  if (IsMonochromeMode(h.display.VideoMode)) {
+    LoadMonoTables(con);
+    PaintMonoBackdrop(con, h.display.BackdropNumber);
+  } else {
+    PaintBackdrop(con, h.display.BackdropNumber);
+  }
+  DetectMouse(con);
+  if (con.mouseActive) ReadMouseSpeedFile(con);
+  ParkCursor(con);
+  return true;
+}
+
 }  // namespace velt

@@ -39,4 +39,11 @@ std::string SafeUserName(const std::string& name);
 // black.  The caller then ends without starting v302.
 void ShowRefusal(Console& con);
 
+// The start of a program v302 hands over to (lines 1 to 4 of "temp1.dat"):
+// the default colour tables, the hand-over file, the monochrome tables for
+// a monochrome display type, the mouse and its speed file, and the screen
+// backdrop for the user's backdrop number.  Without "temp1.dat" it shows
+// the refusal window and returns false: the caller then ends at once.
+bool StartFromHandOver(Console& con, HandOver& h);
+
 }  // namespace velt

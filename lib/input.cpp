@@ -119,6 +119,51 @@ void BarMenu(Console& con, MenuItems& menu) {
   }
 }
 
+namespace {
+
+unsigned char HotLetter(const std::string& item) {
+  for (char c : item)
+    if (c != ' ') return static_cast<unsigned char>(UpperCase(std::string(1, c))[0]);
+  return 0;
+}
+
+}  // namespace
+
+int RunLetterList(Console& con, LetterList& menu) {
+  const WindowEntry& w = NewestWindow(con);
+  int n = static_cast<int>(menu.items.size());
+  if (n < 1) return 0;
+  for (int i = 1; i <= n; ++i)
+    QPRINT(con, w.row + menu.firstRow + i - 1, w.col + 3, menu.items[static_cast<size_t>(i - 1)], w.attr);
+  if (menu.current < 1 || menu.current > n) menu.current = 1;
+  for (;;) {
+    int barRow = w.row + menu.firstRow + menu.current - 1;
+    QATTR(con, barRow, w.col + 1, 1, w.cols - 2, MakeAttr(0, 7));
+    ParkCursor(con);
+    KeyPair k = WaitForAnyKeyOrMouse(con);
+    QATTR(con, barRow, w.col + 1, 1, w.cols - 2, w.attr);
+    if (k.key == 0) {
+      switch (k.scan) {
+        case keys::Up: menu.current = menu.current == 1 ? n : menu.current - 1; break;
+        case keys::Down: menu.current = menu.current == n ? 1 : menu.current + 1; break;
+        case keys::Home: case keys::PgUp: menu.current = 1; break;
+        case keys::End: case keys::PgDn: menu.current = n; break;
+        case keys::F1: return kLetterListHelp;
+        default: break;
+      }
+      continue;
+    }
+    if (k.key == keys::Enter) return menu.current;
+    if (k.key == keys::Esc) return 0;
+    unsigned char letter = static_cast<unsigned char>(UpperCase(std::string(1, static_cast<char>(k.key)))[0]);
+    for (int i = 1; i <= n; ++i)
+      if (HotLetter(menu.items[static_cast<size_t>(i - 1)]) == letter) {
+        menu.current = i;
+        return i;
+      }
+  }
+}
+
 void EditField::Redisplay(Console& con) const {
   std::string shown = LeftText(text, maxLen);
   if (padToWidth) shown.resize(static_cast<size_t>(std::max(maxLen, 0)), ' ');

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velt {
 
@@ -49,6 +50,23 @@ KeyPair WaitForAnyKeyOrMouse(Console& con);
 KeyPair WaitForOrdinaryKey(Console& con);
 
 void BarMenu(Console& con, MenuItems& menu);
+
+// A light-bar menu of lettered items in the newest window, for menus longer
+// than MenuItems holds: item i stands at window row firstRow + i - 1 from
+// window column 3; the bar covers the inner width in MakeAttr(0, 7).
+// Up and Down step (wrapping), Home and PgUp go to the first item, End and
+// PgDn to the last; Enter chooses the marked item; the hot letter of an
+// item (its first character that is not a blank, in either case) chooses it
+// at once; Esc gives 0 and F1 kLetterListHelp (current stays, so the caller
+// shows its help and runs the menu again).  The mouse steps and chooses as
+// in every menu.
+inline constexpr int kLetterListHelp = -1;
+struct LetterList {
+  std::vector<std::string> items;
+  int current = 1;
+  int firstRow = 1;
+};
+int RunLetterList(Console& con, LetterList& menu);
 
 // Edits text in place on the screen; returns true when editing ended with
 // Esc (the text is then the initial text again).

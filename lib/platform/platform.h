@@ -82,7 +82,8 @@ class Platform {
   virtual long FreeMemory() = 0;
 
   // Starts a program of the suite ("v302.exe", "mealtally.exe",
-  // "dayreview.exe") or an outside program in place of the running one.
+  // "dayreview.exe", "plotter.exe", "dishkit.exe") or an outside program in
+  // place of the running one.
   // ProgramFound answers whether StartProgram could find it.
   virtual bool ProgramFound(const std::string& fileName) = 0;
   [[noreturn]] void StartProgram(const std::string& fileName);

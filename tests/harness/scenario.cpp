@@ -9,10 +9,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dishkit.h"
 #include "files.h"
 #include "mealtally.h"
 #include "platform/cp437.h"
 #include "platform/program.h"
+#include "plotter.h"
 #include "table.h"
 #include "v302.h"
 
@@ -93,6 +95,8 @@ std::vector<std::string> Scenario::RunPrograms(const std::string& program, const
     if (current == "v302") entry = V302Main;
     else if (current == "mealtally") entry = MealtallyMain;
     else if (current == "dayreview") entry = DayreviewMain;
+    else if (current == "plotter") entry = PlotterMain;
+    else if (current == "dishkit") entry = DishkitMain;
     if (!entry) {
       ADD_FAILURE() << "no such program of the suite: " << current;
       return ran;

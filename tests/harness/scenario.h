@@ -36,7 +36,8 @@ class Scenario {
   Scenario& Then(std::function<void()> check);
 
   // ---- running ----------------------------------------------------------
-  // Runs a program ("v302", "mealtally", "dayreview") and follows every
+  // Runs a program ("v302", "mealtally", "dayreview", "plotter",
+  // "dishkit") and follows every
   // program switch (with the same cell memory) until a program ends, or
   // until `stopBefore` would be started.  Returns the programs that ran.
   // A `Then` check the run never reached is a test failure: a check that

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "errors.h"
@@ -97,6 +101,180 @@ TEST(FilesTest, AppendAddsWholeLines) {
   AppendLines("l.dat", {"a"});
   AppendLines("l.dat", {"b", "c"});
   EXPECT_EQ(s.ReadRaw("l.dat"), "a\r\nb\r\nc\r\n");
+}
+
+
+// ---- hostile names, links and permissions ---------------------------------
+
+namespace fs = std::filesystem;
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+bool IsLink(const std::string& path) { return fs::is_symlink(fs::symlink_status(path)); }
+
+// Names in a directory, the hidden ones too.
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A link planted where a rewrite used to put its scratch file can neither
+// have its target overwritten nor end up as the data file.
+TEST(FileSafetyTest, ALinkPlantedAtTheScratchNameIsNeverFollowed) {
+  Scenario s;
+  s.WriteFile("victim.txt", {"keep me"});
+  s.WriteFile("ANNA.VLT", {"V3.0", "old"});
+  fs::create_symlink("victim.txt", s.dir + "/.ANNA.VLT.new");
+  ReplaceFileLines("ANNA.VLT", {"V3.0", "new"});
+  EXPECT_EQ(s.Lines("victim.txt"), std::vector<std::string>{"keep me"});
+  EXPECT_FALSE(IsLink(s.dir + "/ANNA.VLT"));
+  EXPECT_EQ(s.Lines("ANNA.VLT"), (std::vector<std::string>{"V3.0", "new"}));
+}
+
+// A data file the user linked into another folder stays a link: every write
+// goes to the file it names, replaced there in one step, and nothing else
+// is left in either folder.
+TEST(FileSafetyTest, ALinkedDataFileIsWrittenThroughAndStaysALink) {
+  struct Case {
+    const char* what;
+    const char* linkText;  // where ANNA.VLT points
+    const char* target;    // the file that must change, below the scenario folder
+    bool targetExists;
+  } cases[] = {
+      {"relative link", "sync/ANNA.VLT", "sync/ANNA.VLT", true},
+      {"link to a link", "chain.lnk", "sync/ANNA.VLT", true},
+      {"link to a file not there yet", "sync/NEW.VLT", "sync/NEW.VLT", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s;
+    fs::create_directory(s.dir + "/sync");
+    if (c.targetExists) s.WriteFile(c.target, {"V3.0", "old"});
+    fs::create_symlink("sync/ANNA.VLT", s.dir + "/chain.lnk");
+    fs::create_symlink(c.linkText, s.dir + "/ANNA.VLT");
+    std::vector<std::string> before = Entries(s.dir), beforeSync = Entries(s.dir + "/sync");
+    if (!c.targetExists) beforeSync.push_back(fs::path(c.target).filename().string());
+
+    ReplaceFileLines("anna.vlt", {"V3.0", "new"});
+    EXPECT_TRUE(IsLink(s.dir + "/ANNA.VLT"));
+    EXPECT_EQ(s.Lines(c.target), (std::vector<std::string>{"V3.0", "new"}));
+    AppendLines("ANNA.VLT", {"more"});
+    EXPECT_EQ(s.Lines(c.target), (std::vector<std::string>{"V3.0", "new", "more"}));
+    EXPECT_EQ(ReadLines("ANNA.VLT").size(), 3u);
+    EXPECT_TRUE(IsLink(s.dir + "/ANNA.VLT"));
+    EXPECT_EQ(Entries(s.dir), before);
+    EXPECT_EQ(Entries(s.dir + "/sync"), beforeSync);
+  }
+}
+
+// Renaming a file onto a linked data file (the working list merged back as
+// the calorie list file) puts the content behind the link.
+TEST(FileSafetyTest, ARenameOntoALinkedFileKeepsTheLink) {
+  Scenario s;
+  fs::create_directory(s.dir + "/sync");
+  s.WriteFile("sync/ANNA.CAL", {"old"});
+  fs::create_symlink("sync/ANNA.CAL", s.dir + "/ANNA.CAL");
+  s.WriteFile("ANNA.T01", {"93/12/21,150", "entry"});
+  RenameFile("ANNA.T01", "ANNA.CAL");
+  EXPECT_TRUE(IsLink(s.dir + "/ANNA.CAL"));
+  EXPECT_EQ(s.Lines("sync/ANNA.CAL"), (std::vector<std::string>{"93/12/21,150", "entry"}));
+  EXPECT_FALSE(s.Exists("ANNA.T01"));
+  EXPECT_EQ(Entries(s.dir + "/sync"), std::vector<std::string>{"ANNA.CAL"});
+}
+
+// A weight and food diary is health data: a file the suite creates is the
+// user's alone whatever the umask, and a replaced file keeps its mode.
+TEST(FileSafetyTest, NewFilesArePrivateAndReplacedOnesKeepTheirMode) {
+  Scenario s;
+  mode_t oldMask = ::umask(0);
+  ReplaceFileLines("new.vlt", {"V3.0"});
+  AppendLines("new.cal", {"93/12/21,150"});
+  AppendLines("temp1.dat", {"4"});
+  ::umask(oldMask);
+  EXPECT_EQ(ModeOf(s.dir + "/new.vlt"), 0600u);
+  EXPECT_EQ(ModeOf(s.dir + "/new.cal"), 0600u);
+  EXPECT_EQ(ModeOf(s.dir + "/temp1.dat"), 0600u);
+
+  for (unsigned mode : {0600u, 0640u, 0400u}) {
+    s.WriteFile("ANNA.VLT", {"V3.0"});
+    ::chmod((s.dir + "/ANNA.VLT").c_str(), mode);
+    ReplaceFileLines("ANNA.VLT", {"V3.0", "rec"});
+    EXPECT_EQ(ModeOf(s.dir + "/ANNA.VLT"), mode) << std::oct << mode;
+    EXPECT_EQ(s.Lines("ANNA.VLT").size(), 2u);
+    ::chmod((s.dir + "/ANNA.VLT").c_str(), 0600);
+  }
+  // A file renamed over another takes the mode of the one it replaces.
+  s.WriteFile("ANNA.CAL", {"old"});
+  ::chmod((s.dir + "/ANNA.CAL").c_str(), 0600);
+  s.WriteFile("ANNA.T01", {"new"});
+  ::chmod((s.dir + "/ANNA.T01").c_str(), 0644);
+  RenameFile("ANNA.T01", "ANNA.CAL");
+  EXPECT_EQ(ModeOf(s.dir + "/ANNA.CAL"), 0600u);
+}
+
+// ---- failures part-way through a write ------------------------------------
+
+// A disk that fills part-way through an append leaves the file as it was
+// before: no half record without its line end.
+TEST(FileSafetyTest, AnAppendThatFailsPartWayIsCutBack) {
+  for (long written : {0L, 1L, 5L, 9L}) {
+    SCOPED_TRACE(written);
+    Scenario s;
+    s.WriteRaw("ANNA.VLT", "V3.0\r\nrec1\r\n");
+    InjectFileFault(0, written);
+    try {
+      AppendLines("ANNA.VLT", {"record2", "record3"});
+      ADD_FAILURE() << "no fault";
+    } catch (const VeltError& e) {
+      EXPECT_EQ(e.number, 61);
+    }
+    EXPECT_EQ(s.ReadRaw("ANNA.VLT"), "V3.0\r\nrec1\r\n");
+    // An append that made the file leaves none behind.
+    InjectFileFault(0, written);
+    EXPECT_THROW(AppendLines("new.dat", {"x"}), VeltError);
+    EXPECT_FALSE(s.Exists("new.dat"));
+  }
+}
+
+TEST(FileSafetyTest, ARewriteThatFailsPartWayLeavesTheOldFile) {
+  Scenario s;
+  s.WriteRaw("ANNA.VLT", "V3.0\r\nrec1\r\n");
+  ::chmod((s.dir + "/ANNA.VLT").c_str(), 0600);
+  std::vector<std::string> before = Entries(s.dir);
+  InjectFileFault(0, 7);
+  EXPECT_THROW(ReplaceFileLines("ANNA.VLT", {"V3.0", "rec1", "rec2"}), VeltError);
+  EXPECT_EQ(s.ReadRaw("ANNA.VLT"), "V3.0\r\nrec1\r\n");
+  EXPECT_EQ(Entries(s.dir), before);
+}
+
+// ---- no silent cut ---------------------------------------------------------
+
+// A reader returns every line unless it asked for only the first few; a
+// file too big to hold is an error the user sees, never a shorter copy.
+TEST(FileSafetyTest, ReadersNeverDropLinesTheyWereNotToldTo) {
+  Scenario s;
+  const size_t lines = 1100000;
+  std::string bytes;
+  bytes.reserve(lines * 4);
+  for (size_t i = 0; i < lines; ++i) bytes += "ab\r\n";
+  s.WriteRaw("big.dat", bytes);
+  EXPECT_EQ(ReadLines("big.dat").size(), lines);
+  EXPECT_EQ(ReadLines("big.dat", 3).size(), 3u);
+
+  // Past the bound that protects memory (a sparse file: no disk used).
+  s.WriteRaw("huge.dat", "");
+  ASSERT_EQ(::truncate((s.dir + "/huge.dat").c_str(), static_cast<off_t>(kMaxFileBytes) + 1), 0);
+  try {
+    ReadLines("huge.dat");
+    ADD_FAILURE() << "a file past the bound was read";
+  } catch (const VeltError& e) {
+    EXPECT_EQ(e.number, 7);
+  }
 }
 
 }  // namespace

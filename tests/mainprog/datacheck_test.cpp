@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,35 @@ TEST(DataCheckTest, ACurrentFileIsOnlyBackedUp) {
   s.Run("v302", {"ANNA"});
   EXPECT_EQ(s.ReadRaw("ANNA.VLT"), data);  // blank lines stay in the data file
   EXPECT_EQ(s.Lines("ANNA.BAK"), (Lines{"V3.0", Rec("93/12/21", "150"), Rec("93/12/22", "149")}));
+}
+
+// A data file kept elsewhere through a link: the backup of that private
+// file is private too, and the data file is still the user's link.
+TEST(DataCheckTest, TheBackupOfALinkedPrivateFileIsPrivate) {
+  Scenario s;
+  std::filesystem::create_directory(s.dir + "/private");
+  s.WriteFile("private/ANNA.VLT", {"V3.0", Rec("93/12/21", "150")});
+  ::chmod((s.dir + "/private/ANNA.VLT").c_str(), 0600);
+  std::filesystem::create_symlink("private/ANNA.VLT", s.dir + "/ANNA.VLT");
+  ToTheCheck(s).Press("x");
+  s.Run("v302", {"ANNA"});
+  struct stat st;
+  ASSERT_EQ(::stat((s.dir + "/ANNA.BAK").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(s.Lines("ANNA.BAK"), (Lines{"V3.0", Rec("93/12/21", "150")}));
+  EXPECT_TRUE(std::filesystem::is_symlink(s.dir + "/ANNA.VLT"));
+}
+
+// No line of a file too long for the old line cap goes missing from the
+// backup.
+TEST(DataCheckTest, TheBackupHoldsEveryLine) {
+  Scenario s;
+  Lines file{"V3.0"};
+  for (int i = 0; i < 1100000; ++i) file.push_back("x");
+  s.WriteFile("ANNA.VLT", file);
+  ToTheCheck(s).Press("x");
+  s.Run("v302", {"ANNA"});
+  EXPECT_EQ(s.Lines("ANNA.BAK").size(), file.size());
 }
 
 TEST(DataCheckTest, NoDataFileNoBackup) {

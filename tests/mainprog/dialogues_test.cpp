@@ -292,7 +292,7 @@ TEST(DialoguesTest, DemoUserFiles) {
     Scenario s;
     if (c.ndd) s.WriteFile("velt.ndd", {"stored"});
     if (c.ndx) s.WriteFile("velt.ndx", {"in use"});
-    if (c.dishkit) s.machine.outsidePrograms = {"dishkit.exe"};
+    if (!c.dishkit) s.machine.missingPrograms = {"dishkit.exe"};
     s.Press(" ").Enter();
     s.Then([&s, &c] {
       EXPECT_EQ(s.Exists("velt.ndd"), c.nddDuring) << c.what;
@@ -307,6 +307,7 @@ TEST(DialoguesTest, DemoUserFiles) {
 
 TEST(DialoguesTest, BothDemoIndexesWithoutEditorComeRightOnTheNextStart) {
   Scenario s;
+  s.machine.missingPrograms = {"dishkit.exe"};
   s.WriteFile("velt.ndd", {"stored"});
   s.WriteFile("velt.ndx", {"in use"});
   s.Press(" ").Enter().Press("x");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "files.h"
 #include "input.h"
 #include "scenario.h"
 #include "windows.h"
@@ -127,6 +128,7 @@ TEST(MainMenuTest, ExitDeletesOnlySearchResultFilesListedInTempdat) {
 
 TEST(MainMenuTest, MissingProgramShowsFileNotFoundThenEnds) {
   Scenario s;
+  s.machine.missingPrograms = {"dishkit.exe"};
   WriteReturn(s, "1");
   s.Press("t").Then([&] {
     EXPECT_NE(s.Row(6).find("File not Found..."), std::string::npos) << s.Dump();
@@ -147,7 +149,6 @@ TEST(MainMenuTest, ChoosingAProgramHandsOverAndStartsIt) {
   } cases[] = {{"c", "mealtally.exe", "4"}, {"R", "dayreview.exe", "2"}, {"g", "plotter.exe", "3"}};
   for (const Case& c : cases) {
     Scenario s;
-    s.machine.outsidePrograms = {"plotter.exe"};
     WriteReturn(s, "1");
     s.Press(c.keys);
     s.Run("v302", {}, ProgramStem(c.program));
@@ -194,11 +195,11 @@ TEST(MainMenuTest, NameWithBlanksFromNunameIsShownWithoutThem) {
 TEST(MainMenuTest, AnUnexpectedFailureEndsOnTheErrorScreen) {
   Scenario s;
   WriteReturn(s, "1");
-  // The hand-over file cannot be re-created: its new copy's place is taken.
-  std::filesystem::create_directory(s.dir + "/.temp1.dat.new");
+  // The hand-over file cannot be re-created: the disk is full.
+  InjectFileFault(0);
   s.Then([&] {
-    EXPECT_EQ(s.Text(1, 1, 10), "Error # 75") << s.Dump();
-    EXPECT_EQ(s.Text(2, 1, 22), "Path/File access error");
+    EXPECT_EQ(s.Text(1, 1, 10), "Error # 61") << s.Dump();
+    EXPECT_EQ(s.Text(2, 1, 9), "Disk full");
   });
   s.Press(" ");
   s.Run("v302");

@@ -44,15 +44,20 @@ TEST_F(ProgramFiles, TheSuitesProgramsComeFromBesideTheRunningOne) {
   EXPECT_EQ(Find("MEALTALLY.EXE"), (own / "mealtally").string());
   EXPECT_EQ(Find("dayreview.exe"), "");
   EXPECT_EQ(FindProgram("mealtally.exe", "", data.string()), "");  // own folder unknown
+  Make(own / "plotter");
+  Make(data / "dishkit.exe");
+  Make(own / "dishkit");
+  EXPECT_EQ(Find("plotter.exe"), (own / "plotter").string());
+  EXPECT_EQ(Find("DISHKIT.EXE"), (own / "dishkit").string());
 }
 
 TEST_F(ProgramFiles, OutsideProgramsComeFromTheDataDirectoryFirst) {
-  Make(data / "dishkit.exe");
-  Make(own / "dishkit.exe");
-  EXPECT_EQ(Find("dishkit.exe"), (data / "dishkit.exe").string());
+  Make(data / "fooddb.exe");
+  Make(own / "fooddb.exe");
+  EXPECT_EQ(Find("fooddb.exe"), (data / "fooddb.exe").string());
 
-  Make(data / "plotter");  // the name without ".exe"
-  EXPECT_EQ(Find("plotter.exe"), (data / "plotter").string());
+  Make(data / "charter");  // the name without ".exe"
+  EXPECT_EQ(Find("charter.exe"), (data / "charter").string());
 
   Make(data / "ONBOARD.EXE");  // any spelling, as on the old file system
   EXPECT_EQ(Find("onboard.exe"), (data / "ONBOARD.EXE").string());
@@ -62,11 +67,11 @@ TEST_F(ProgramFiles, OutsideProgramsComeFromTheDataDirectoryFirst) {
 }
 
 TEST_F(ProgramFiles, WhatIsNoProgramIsNotFound) {
-  Make(data / "dishkit.exe", false);  // not executable
-  fs::create_directories(data / "plotter.exe");  // a folder
+  Make(data / "fooddb.exe", false);  // not executable
+  fs::create_directories(data / "charter.exe");  // a folder
   Make(root / "onboard.exe");  // outside both folders
-  EXPECT_EQ(Find("dishkit.exe"), "");
-  EXPECT_EQ(Find("plotter.exe"), "");
+  EXPECT_EQ(Find("fooddb.exe"), "");
+  EXPECT_EQ(Find("charter.exe"), "");
   EXPECT_EQ(Find("../onboard.exe"), "");
   EXPECT_EQ(Find("data/../../onboard.exe"), "");
   EXPECT_EQ(Find(""), "");
@@ -75,10 +80,10 @@ TEST_F(ProgramFiles, WhatIsNoProgramIsNotFound) {
 }
 
 TEST_F(ProgramFiles, TheCurrentDirectoryIsTheDefault) {
-  Make(data / "dishkit.exe");
+  Make(data / "fooddb.exe");
   std::string before = fs::current_path().string();
   ASSERT_EQ(chdir(data.c_str()), 0);
-  EXPECT_EQ(FindProgram("dishkit.exe", own.string()), "./dishkit.exe");
+  EXPECT_EQ(FindProgram("fooddb.exe", own.string()), "./fooddb.exe");
   ASSERT_EQ(chdir(before.c_str()), 0);
 }
 

@@ -113,13 +113,15 @@ void HeadlessPlatform::Pause(double seconds) {
 }
 
 bool HeadlessPlatform::ProgramFound(const std::string& fileName) {
-  if (IsSuiteProgram(fileName)) return true;
   auto lower = [](std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
   };
-  return std::any_of(outsidePrograms.begin(), outsidePrograms.end(),
-                     [&](const std::string& p) { return lower(p) == lower(fileName); });
+  auto listed = [&](const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& p) { return lower(p) == lower(fileName); });
+  };
+  if (IsSuiteProgram(fileName)) return !listed(missingPrograms);
+  return listed(outsidePrograms);
 }
 
 void HeadlessPlatform::DoStartProgram(const std::string& fileName) {

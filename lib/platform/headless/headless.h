@@ -55,8 +55,11 @@ class HeadlessPlatform : public Platform {
   CalendarDate today{1993, 12, 21};
   long freeMemory = 123456;
   // Program files ProgramFound answers yes for (the suite's own programs
-  // are always there).
+  // are there unless listed in missingPrograms).
   std::vector<std::string> outsidePrograms;
+  // The suite's own programs ProgramFound answers no for (as if their file
+  // were not installed).
+  std::vector<std::string> missingPrograms;
   std::vector<std::string> printed;  // bytes sent to the printer, per write
   PrinterStatus printerStatus = PrinterStatus::Ok;
 

@@ -1,8 +1,9 @@
 // Where a program started in place is found.  The suite's own programs
-// ("v302.exe", "mealtally.exe", "dayreview.exe") come from beside the
-// running executable, never from the data directory; the outside programs
-// are looked for in the current directory first, then beside the running
-// executable.  A name holding "/" is never looked up.
+// ("v302.exe", "mealtally.exe", "dayreview.exe", "plotter.exe",
+// "dishkit.exe") come from beside the running executable, never from the
+// data directory; the outside programs are looked for in the current
+// directory first, then beside the running executable.  A name holding "/"
+// is never looked up.
 #pragma once
 
 #include <string>
