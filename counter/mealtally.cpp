@@ -13,7 +13,7 @@
 #include "files.h"
 #include "handover.h"
 #include "input.h"
-#include "progress.h"
+#include "progresswindow.h"
 #include "runstate.h"
 #include "text.h"
 #include "translation.h"

@@ -140,6 +140,13 @@ void StepDate(int op, std::string& d) {
   d = FormatDate(n, 0);
 }
 
+bool IsCalendarDate(std::string_view mdy) {
+  if (mdy.size() != 8 || mdy[2] != '/' || mdy[5] != '/') return false;
+  for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
+    if (mdy[i] < '0' || mdy[i] > '9') return false;
+  return FormatDate(DayNumber(mdy), 0) == mdy;
+}
+
 std::string ToStoredDate(std::string_view mdy) { return RightText(mdy, 2) + "/" + LeftText(mdy, 5); }
 std::string ToShownDate(std::string_view ymd) { return RightText(ymd, 5) + "/" + LeftText(ymd, 2); }
 

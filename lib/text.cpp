@@ -1,20 +1,49 @@
 #include "text.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace velt {
 
+// The number conversions never look at the locale: a comma-decimal one
+// would write "149,6" into lines that are split at commas.
+std::string GeneralForm(double value, int digits) {
+  char buf[64];
+  auto [end, err] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+  if (err != std::errc()) return "0";
+  std::string s(buf, end);
+  for (char& c : s)
+    if (c == 'e') c = 'E';
+  return s;
+}
+
+std::string FixedForm(double value, int decimals) {
+  std::string s(static_cast<size_t>(decimals) + 400, '\0');
+  auto [end, err] = std::to_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed, decimals);
+  if (err != std::errc()) return "0";
+  s.resize(static_cast<size_t>(end - s.data()));
+  return s;
+}
+
+double DecimalValue(std::string_view number) {
+  if (!number.empty() && number[0] == '+') {
+    number.remove_prefix(1);
+    if (!number.empty() && number[0] == '-') return 0;  // "+-5" is no number
+  }
+  double v = 0;
+  auto [ptr, err] = std::from_chars(number.data(), number.data() + number.size(), v, std::chars_format::general);
+  if (err != std::errc() || ptr == number.data()) return 0;  // out of range or no number
+  if (std::isinf(v) || std::isnan(v)) return 0;
+  return v;
+}
+
 std::string NumberText(double value) {
   if (std::isnan(value) || std::isinf(value)) value = 0;
   if (value == 0) return " 0";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.16G", value);
-  std::string s = buf;
-  // Exponent form: 1.5E+20 stays, but "E+020"-style padding never occurs
-  // with %G; nothing to change there.  Drop the zero before the point.
+  std::string s = GeneralForm(value, 16);
+  // Exponent form: 1.5E+20 stays as it is.  Drop the zero before the point.
   std::string sign = value < 0 ? "-" : " ";
   if (s[0] == '-') s.erase(0, 1);
   if (s.size() > 1 && s[0] == '0' && s[1] == '.') s.erase(0, 1);
@@ -55,9 +84,7 @@ double NumericValue(std::string_view text) {
   std::string number(text.substr(start, end - start));
   for (char& c : number)
     if (c == 'D' || c == 'd') c = 'E';
-  double v = std::strtod(number.c_str(), nullptr);
-  if (std::isinf(v) || std::isnan(v)) return 0;
-  return v;
+  return DecimalValue(number);
 }
 
 int IntegerValue(std::string_view text) {

@@ -15,6 +15,15 @@ std::string NumberText(double value);
 // NumberText without its leading blank: the decimal text the files store.
 std::string DecimalText(double value);
 
+// The locale-free conversions under the two above, for the few places
+// that need another form: `digits` significant digits in the shorter of
+// plain and exponent form ("1.5E+20"); `decimals` digits after the point
+// ("0.00005"); the value of a number text in the "C" form (0 for a text
+// that is no number or lies outside the range of a double).
+std::string GeneralForm(double value, int digits);
+std::string FixedForm(double value, int decimals);
+double DecimalValue(std::string_view number);
+
 // The numeric value of a text: the number at its start (leading blanks and
 // tabs skipped), 0 when it does not start with a number.
 double NumericValue(std::string_view text);

@@ -1,9 +1,11 @@
 #include "translation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dates.h"
 #include "display.h"
+#include "errors.h"
 #include "files.h"
 #include "input.h"
 #include "text.h"
@@ -82,6 +84,14 @@ Translation TranslateOldFile(const std::vector<std::string>& lines, int revision
   auto read = [&]() -> std::string { return next < fields.size() ? fields[next++] : std::string(); };
 
   Translation t;
+  // Lines that are day records already (the 01h marker) belong to a file of
+  // the current revision: translating them would turn records into header
+  // fields and lose them.
+  for (const std::string& line : lines)
+    if (IsDayRecord(line)) {
+      t.wrongRevision = true;
+      return t;
+    }
   std::string header = kRevision3;
   for (int h = 1; h <= kOldHeaderFields; ++h) {
     std::string value = read();
@@ -166,14 +176,45 @@ bool TranslateFrom(Console& con, const std::string& userName, const std::vector<
   return !t.wrongRevision;
 }
 
+size_t DayRecordCount(const std::vector<std::string>& lines) {
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), IsDayRecord));
+}
+
+// A file that holds day records is of the current revision, whatever its
+// first line says (an empty one, say): its revision line is put back in
+// front, the first one found below or else a bare "V3.0", and every other
+// line stays as it was.  Returns false when the lines need no repair.
+bool RepairRevisionLine(std::vector<std::string>& lines) {
+  if (lines.empty() || IsCurrentRevision(lines[0]) || DayRecordCount(lines) == 0) return false;
+  auto found = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return IsCurrentRevision(l); });
+  std::string revisionLine = found == lines.end() ? std::string(kRevision3) : *found;
+  if (found != lines.end()) lines.erase(found);
+  while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
+  lines.insert(lines.begin(), revisionLine);
+  return true;
+}
+
+// The backup is the copy that could bring lost days back: a data file
+// without a single day record never takes the place of a backup that
+// holds some.
+bool MayReplaceBackup(const std::string& userName, const std::vector<std::string>& backup) {
+  if (DayRecordCount(backup) > 0) return true;
+  std::string name = BackupFileName(userName);
+  return !FileExists(name) || DayRecordCount(ReadLines(name)) == 0;
+}
+
 }  // namespace
 
 DataFileBackup BackUpUserFile(const std::string& userName) {
-  std::vector<std::string> lines = ReadLines(UserFileName(userName));
+  std::string dataFile = UserFileName(userName);
+  std::vector<std::string> lines = ReadLines(dataFile);
+  bool repaired = RepairRevisionLine(lines);
   DataFileBackup b;
   b.revisionLine = lines.empty() ? std::string() : lines[0];
   b.lines = WithoutEmptyLines(lines);
-  ReplaceFileLines(BackupFileName(userName), b.lines);
+  if (!IsCurrentRevision(b.revisionLine) || MayReplaceBackup(userName, b.lines))
+    ReplaceFileLines(BackupFileName(userName), b.lines);
+  if (repaired) ReplaceFileLines(dataFile, lines);
   return b;
 }
 

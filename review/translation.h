@@ -35,8 +35,11 @@ Translation TranslateOldFile(const std::vector<std::string>& lines, int revision
 struct Console;
 
 // Copies the user data file line by line to "<name>.BAK", leaving out
-// empty lines.  Returns the backup's lines and the revision line (line 1
-// of the data file, empty or not); the caller has found the data file.
+// empty lines.  A file holding day records gets its revision line back
+// first when it lost it; a file without any day record never replaces a
+// backup that holds some.  Returns the backup's lines and the revision
+// line (line 1 of the data file, empty or not); the caller has found the
+// data file.
 struct DataFileBackup {
   std::vector<std::string> lines;
   std::string revisionLine;

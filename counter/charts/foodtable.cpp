@@ -1,8 +1,6 @@
 #include "foodtable.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "files.h"
 #include "text.h"
@@ -17,9 +15,7 @@ std::vector<std::string> ReadChart(const std::string& fileName) {
 
 double ComputedValue(double value) {
   if (!std::isfinite(value)) return 0;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", value);
-  return std::strtod(buf, nullptr);
+  return DecimalValue(GeneralForm(value, 15));
 }
 
 double WholeDown(double value) { return std::floor(ComputedValue(value)); }
@@ -29,9 +25,7 @@ namespace {
 // A value of size below 1 as plain decimal digits without the zero before
 // the point (-.000050000...), however small it is.
 std::string PlainDecimal(double value) {
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.340f", value);
-  std::string s = buf;
+  std::string s = FixedForm(value, 340);
   size_t zero = s[0] == '-' ? 1 : 0;
   if (s.compare(zero, 2, "0.") == 0) s.erase(zero, 1);
   return s;

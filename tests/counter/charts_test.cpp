@@ -2,6 +2,7 @@
 // fitting numbers into their columns with the value warning.
 #include <gtest/gtest.h>
 
+#include "commalocale.h"
 #include "foodtable.h"
 #include "itemfixture.h"
 #include "scenario.h"
@@ -108,7 +109,7 @@ TEST(ReadChart, SkipsTheHeaderAndKeepsAtMostThreeHundredItems) {
 
 // ---- FitNumber -----------------------------------------------------------------
 
-TEST(FitNumber, CutsToTheColumnOrKeepsTheWholePartWithTheWarning) {
+void ExpectFits() {
   struct Case {
     const char* v;
     int w;
@@ -131,6 +132,8 @@ TEST(FitNumber, CutsToTheColumnOrKeepsTheWholePartWithTheWarning) {
   }
 }
 
+TEST(FitNumber, CutsToTheColumnOrKeepsTheWholePartWithTheWarning) { ExpectFits(); }
+
 TEST(FitNumber, AWarningRaisedBeforeStaysRaised) {
   for (const char* v : {".0123", "123.45", "12345"}) {
     ValueWarning warning{true};
@@ -141,7 +144,7 @@ TEST(FitNumber, AWarningRaisedBeforeStaysRaised) {
 
 // ---- ScaleItemLine ---------------------------------------------------------------
 
-TEST(ScaleItemLine, ScalesQuantityAndValues) {
+void ExpectScaledValues() {
   struct Case {
     ItemSpec item;
     const char* factor;
@@ -172,6 +175,18 @@ TEST(ScaleItemLine, ScalesQuantityAndValues) {
     EXPECT_EQ(f[c.k], c.expected) << "field " << c.k + 1 << " by " << c.factor;
     EXPECT_FALSE(warning.raised) << "field " << c.k + 1 << " by " << c.factor;
   }
+}
+
+TEST(ScaleItemLine, ScalesQuantityAndValues) { ExpectScaledValues(); }
+
+// Under a locale that writes decimals with a comma, a factor of ".5" still
+// halves a portion, and every value is still written with a point.
+TEST(ScaleItemLine, TheSameUnderACommaDecimalLocale) {
+  testing::CommaDecimalLocale comma;
+  ASSERT_TRUE(comma.active);
+  ExpectScaledValues();
+  ExpectFits();
+  EXPECT_EQ(ComputedValue(0.1 + 0.2), 0.3);
 }
 
 TEST(ScaleItemLine, KeepsTheTextFieldsAndTheLineShape) {

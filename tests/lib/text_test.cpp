@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "commalocale.h"
 #include "text.h"
 
 namespace velt {
@@ -53,6 +54,25 @@ TEST(SlicesTest, NeverReadOutsideTheText) {
   EXPECT_EQ(MidText("abc", 7), "");
   EXPECT_EQ(MidText("abc", 2), "bc");
   EXPECT_EQ(UpperCase("anna b."), "ANNA B.");
+}
+
+// A user's terminal may set a locale that writes decimals with a comma;
+// the numbers the suite reads and writes (files split at commas) must not
+// follow it.
+TEST(NumberTextTest, NumbersNeverFollowTheLocale) {
+  testing::CommaDecimalLocale comma;
+  ASSERT_TRUE(comma.active);
+  EXPECT_EQ(NumericValue(".5"), 0.5);
+  EXPECT_EQ(NumericValue("149.6"), 149.6);
+  EXPECT_EQ(NumericValue("1.5E+20"), 1.5e20);
+  EXPECT_EQ(NumericValue("149,6"), 149);  // a comma ends the number, as in the files
+  EXPECT_EQ(IntegerValue(" 11.9"), 11);
+  EXPECT_EQ(NumberText(149.6), " 149.6");
+  EXPECT_EQ(DecimalText(149.6), "149.6");
+  EXPECT_EQ(NumberText(0.5), " .5");
+  EXPECT_EQ(NumberText(-0.25), "-.25");
+  EXPECT_EQ(NumberText(1.5e20), " 1.5E+20");
+  EXPECT_EQ(NumberText(5e-05), " 5E-05");
 }
 
 }  // namespace

@@ -93,6 +93,57 @@ TEST(DataCheckTest, TheBackupHoldsEveryLine) {
   EXPECT_EQ(s.Lines("ANNA.BAK").size(), file.size());
 }
 
+// A file of the current revision whose revision line was lost (an empty
+// first line) is no old file: its records are never translated, and the
+// revision line is put back.  Two starts, so a second backup could not
+// take the place of the first with a file that lost its days.
+TEST(DataCheckTest, ACurrentFileWithoutItsRevisionLineIsRepairedNotTranslated) {
+  const Lines records = {Rec("93/12/19", "151"), Rec("93/12/20", "150"), Rec("93/12/21", "149")};
+  struct Case {
+    const char* what;
+    Lines file;
+    Lines repaired;
+  } cases[] = {
+      {"empty first line", {"", records[0], records[1], records[2]}, {"V3.0", records[0], records[1], records[2]}},
+      {"revision line below an empty one",
+       {"", kRevisionLine, records[0], records[1], records[2]},
+       {kRevisionLine, records[0], records[1], records[2]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s;
+    s.WriteFile("ANNA.VLT", c.file);
+    for (int start = 1; start <= 2; ++start) {
+      ToTheCheck(s).Then([&] {
+        EXPECT_FALSE(s.ScreenHas("OLD VELTRAM")) << s.Dump();
+        EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump();
+      });
+      s.Press("x");
+      s.Run("v302", {"ANNA"});
+      EXPECT_EQ(s.Lines("ANNA.VLT"), c.repaired) << "start " << start;
+      EXPECT_EQ(s.Lines("ANNA.BAK"), c.repaired) << "start " << start;
+    }
+  }
+}
+
+// A data file that holds no day record never replaces a backup that holds
+// some: the backup is the copy that could bring them back.
+TEST(DataCheckTest, ABackupIsNeverReplacedByAFileThatLostEveryRecord) {
+  Scenario s;
+  const Lines backup = {"V3.0", Rec("93/12/20", "150"), Rec("93/12/21", "149")};
+  s.WriteFile("ANNA.BAK", backup);
+  s.WriteFile("ANNA.VLT", {"V3.0,Anna"});
+  ToTheCheck(s).Press("x");
+  s.Run("v302", {"ANNA"});
+  EXPECT_EQ(s.Lines("ANNA.BAK"), backup);
+  EXPECT_EQ(s.Lines("ANNA.VLT"), Lines{"V3.0,Anna"});
+  // With records in the data file the backup is made as always.
+  s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/22", "148")});
+  ToTheCheck(s).Press("x");
+  s.Run("v302", {"ANNA"});
+  EXPECT_EQ(s.Lines("ANNA.BAK"), (Lines{"V3.0", Rec("93/12/22", "148")}));
+}
+
 TEST(DataCheckTest, NoDataFileNoBackup) {
   Scenario s;
   s.WriteRaw("ANNA.VLT", "");  // an empty file counts as missing and goes
@@ -273,12 +324,20 @@ TEST(TranslationTest, WrongRevisionChecks) {
       // One day of revision 1 read as revision 2 gives the same records.
       {"one revision 1 day read as revision 2", {"12/21/93,150"}, 2, false},
       {"no days at all", {}, 1, false},
+      // Lines that are already day records are never translated again.
+      {"a day record among the days", {"12/21/93,150", Rec("93/12/22", "149")}, 1, true},
+      {"day records only", {Rec("93/12/21", "150"), Rec("93/12/22", "149")}, 2, true},
   };
   for (const Case& c : cases) {
     Lines file = {kHeader};
     file.insert(file.end(), c.days.begin(), c.days.end());
     EXPECT_EQ(TranslateOldFile(file, c.revision).wrongRevision, c.wrong) << c.what;
   }
+  // A current file that lost its revision line: few records would pass as
+  // the old header's fields.
+  for (int revision : {1, 2})
+    EXPECT_TRUE(TranslateOldFile({"", Rec("93/12/20", "150"), Rec("93/12/21", "149")}, revision).wrongRevision)
+        << revision;
 }
 
 }  // namespace

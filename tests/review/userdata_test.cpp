@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "commalocale.h"
 #include "errors.h"
 #include "files.h"
 #include "itemline.h"
@@ -76,7 +77,7 @@ TEST(UserDataTest, RoundOneDecimal) {
   for (const Case& c : cases) EXPECT_EQ(RoundOneDecimal(c.in), c.out) << '"' << c.in << '"';
 }
 
-TEST(UserDataTest, PoundsAndKilograms) {
+void ExpectPoundsAndKilograms() {
   struct Case {
     const char* pounds;
     const char* kilograms;
@@ -87,6 +88,18 @@ TEST(UserDataTest, PoundsAndKilograms) {
     const char* pounds;
   } toLb[] = {{"68.0", "149.6"}, {"68", "149.6"}, {"100", "220"}, {"68.2", "150.0"}, {"45.5", "100.1"}};
   for (const Back& c : toLb) EXPECT_EQ(KilogramsToPounds(c.kilograms), c.pounds) << c.kilograms;
+}
+
+TEST(UserDataTest, PoundsAndKilograms) { ExpectPoundsAndKilograms(); }
+
+// A weight goes into a record that is split at commas: under a locale that
+// writes decimals with a comma it is still written with a point.
+TEST(UserDataTest, WeightsUnderACommaDecimalLocale) {
+  testing::CommaDecimalLocale comma;
+  ASSERT_TRUE(comma.active);
+  ExpectPoundsAndKilograms();
+  EXPECT_EQ(RoundOneDecimal(" 68.18181818181818"), "68.2");
+  EXPECT_EQ(FieldValue(".5"), 0.5);
 }
 
 TEST(UserDataTest, KilogramModeFollowsTheFlagFile) {

@@ -1,4 +1,4 @@
-#include "progress.h"
+#include "progresswindow.h"
 
 #include <string>
 
