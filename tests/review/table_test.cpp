@@ -457,6 +457,9 @@ TEST(DayreviewEdit, Dates) {
       {"typed, year 05", "93/12/21", "12/21/93", "12/22/05", {"V3.0", Rec("05/12/22", "150")}},
       {"typed of another length", "93/12/21", "12/21/93", "1/5/94", {"V3.0", Rec("1/5/94", "150")}},
       {"stored of another length, untouched", "94/1/5", "94/1/5", nullptr, {"V3.0", Rec("94/1/5", "150")}},
+      // Dates whose digits show their form are never turned over.
+      {"stored in the old form, untouched", "12/01/93", "12/01/93", nullptr, {"V3.0", Rec("93/12/01", "150")}},
+      {"typed in the stored form", "93/12/21", "12/21/93", "93/12/09", {"V3.0", Rec("93/12/09", "150")}},
       {"erased", "93/12/21", "12/21/93", "", {"V3.0"}},
       {"typed beginning with /", "93/12/21", "12/21/93", "/12/21", {"V3.0"}},
   };
