@@ -483,11 +483,14 @@ TEST(DayreviewEdit, Dates) {
 
 // Kilogram mode: the weight is edited in kilograms and stored in pounds
 // once the weight field was reached; before it the pounds stay.
+// A weight the user did not change goes back as it was stored: 100 lb
+// shows as 45.5 kg, and 45.5 kg would come back as 100.1 lb.
 TEST(DayreviewEdit, KilogramMode) {
   struct Case {
     const char* name;
     std::function<void(Scenario&)> keys;  // from the date field on
     std::string pounds;
+    std::string stored = "150";
   };
   const std::vector<Case> cases = {
       {"accepted unchanged",
@@ -499,7 +502,11 @@ TEST(DayreviewEdit, KilogramMode) {
          });
          AcceptFields(s, 10);
        },
-       "150.0"},
+       "150"},
+      {"100 lb accepted unchanged", [](Scenario& s) { AcceptFields(s, 11); }, "100", "100"},
+      {"100 lb, Esc in the weight field", [](Scenario& s) { s.Enter().Esc(); }, "100", "100"},
+      {"100 lb, its kilograms typed again", [](Scenario& s) { s.Enter(); Type(s, "45.5"); s.Esc(); }, "100", "100"},
+      {"100 lb, typed 45.4", [](Scenario& s) { s.Enter(); Type(s, "45.4"); s.Esc(); }, "99.9", "100"},
       {"typed 68.0",
        [](Scenario& s) {
          s.Enter();
@@ -507,7 +514,7 @@ TEST(DayreviewEdit, KilogramMode) {
          AcceptFields(s, 9);
        },
        "149.6"},
-      {"Esc in the weight field", [](Scenario& s) { s.Enter().Esc(); }, "150.0"},
+      {"Esc in the weight field", [](Scenario& s) { s.Enter().Esc(); }, "150"},
       {"Esc before the weight field", [](Scenario& s) { s.Esc(); }, "150"},
   };
   for (const Case& c : cases) {
@@ -515,7 +522,7 @@ TEST(DayreviewEdit, KilogramMode) {
     Scenario s;
     HandOverTo(s);
     s.WriteFile("kgx.dat", {"x"});
-    s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/21", "150")});
+    s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/21", c.stored)});
     s.Enter();
     c.keys(s);
     s.Esc();
