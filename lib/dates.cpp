@@ -140,6 +140,13 @@ void StepDate(int op, std::string& d) {
   d = FormatDate(n, 0);
 }
 
+bool IsCalendarDate(std::string_view mdy) {
+  if (mdy.size() != 8 || mdy[2] != '/' || mdy[5] != '/') return false;
+  for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
+    if (mdy[i] < '0' || mdy[i] > '9') return false;
+  return FormatDate(DayNumber(mdy), 0) == mdy;
+}
+
 // A pair above 31 can only be a year: a date that starts with one is
 // yy/mm/dd already, one that ends with one mm/dd/yy already.  Such a date
 // is left as it is; every other date is turned, as its form is known.

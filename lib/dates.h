@@ -26,6 +26,10 @@ void ConvertDateForm(std::string& d, std::string_view order);
 // One day forward (op 1) or back (op 2); "ERROR" for an unreadable date.
 void StepDate(int op, std::string& d);
 
+// True for a date typed as exactly mm/dd/yy that names a day of the
+// calendar (02/30/93 does not).
+bool IsCalendarDate(std::string_view mdy);
+
 // mm/dd/yy -> yy/mm/dd for a text known to be mm/dd/yy, and the way back.
 // The years 00..31 are turned too; only a date whose digits show it is in
 // the wanted form already (a first pair above 31 for the stored form, a

@@ -66,16 +66,19 @@ bool ReadSettingsFile(const std::string& userName, DisplaySettings& s) {
   if (userName.empty()) return false;
   std::string name = PerUserFileName(userName, ".cfg");
   if (!FileExists(name)) return false;
-  std::vector<std::string> lines = ReadLines(name, 3);
+  std::vector<std::string> lines = ReadLines(name, 4);
   if (lines.size() >= 1) s.BackdropNumber = IntegerValue(lines[0]);
   if (lines.size() >= 2) s.VideoMode = lines[1];
   if (lines.size() >= 3) s.PrinterType = lines[2];
+  if (lines.size() >= 4) s.PrintDestination = lines[3];
   return true;
 }
 
 void WriteSettingsFile(const std::string& userName, const DisplaySettings& s) {
   if (UserFileStem(userName).empty()) return;
-  ReplaceFileLines(PerUserFileName(userName, ".cfg"), {NumberText(s.BackdropNumber), s.VideoMode, s.PrinterType});
+  std::vector<std::string> lines{NumberText(s.BackdropNumber), s.VideoMode, s.PrinterType};
+  if (!s.PrintDestination.empty()) lines.push_back(s.PrintDestination);
+  ReplaceFileLines(PerUserFileName(userName, ".cfg"), lines);
 }
 
 void ApplyDisplaySettings(Console& con, const std::string& userName, const DisplaySettings& s) {
@@ -111,13 +114,17 @@ void StartUpDisplaySettings(Console& con, const std::string& userName, DisplaySe
   ApplyDisplaySettings(con, userName, s);
 }
 
-void ReloadDisplaySettings(Console& con, const std::string& userName, DisplaySettings& s) {
-  ReadSettingsFile(userName, s);
+void ApplyChosenSettings(Console& con, const std::string& userName, const DisplaySettings& s) {
   if (s.VideoMode == "CGA Color" || s.VideoMode == "EGA Color" || s.VideoMode == "VGA Color") {
     con.MonoColors = false;
     con.monoDisplay = false;
   }
   ApplyDisplaySettings(con, userName, s);
+}
+
+void ReloadDisplaySettings(Console& con, const std::string& userName, DisplaySettings& s) {
+  ReadSettingsFile(userName, s);
+  ApplyChosenSettings(con, userName, s);
 }
 
 void ShowFreeMemoryBox(Console& con) {

@@ -13,7 +13,16 @@ struct DisplaySettings {
   int BackdropNumber = 11;
   std::string VideoMode;
   std::string PrinterType = "NONE";
+  // Line 4: the print service's destination the calorie counter sends its
+  // reports to; "" (or "default") is the service's default destination.
+  std::string PrintDestination;
 };
+
+inline constexpr int kMostBackdropNumber = 12;
+// The display type names: the monochrome group, then the colour group.
+inline constexpr const char* kVideoModes[] = {"Monochrome", "CGA Monochrome", "EGA Monochrome", "VGA Monochrome",
+                                              "CGA Color",  "EGA Color",      "VGA Color"};
+inline constexpr const char* kPrinterTypes[] = {"NONE", "DOT", "HP", "PS"};
 
 void LoadDefaultTables(Console& con);
 void LoadMonoTables(Console& con);
@@ -43,6 +52,9 @@ void StartUpDisplaySettings(Console& con, const std::string& userName, DisplaySe
 void ReloadDisplaySettings(Console& con, const std::string& userName, DisplaySettings& s);
 // Apply step shared by both: tables and backdrop for the settings.
 void ApplyDisplaySettings(Console& con, const std::string& userName, const DisplaySettings& s);
+// The reload's apply: a colour type name turns monochrome off, then the
+// apply step.  Also what a display choice looks like before it is stored.
+void ApplyChosenSettings(Console& con, const std::string& userName, const DisplaySettings& s);
 
 // Shows the free-memory box at the bottom right when "memory.dat" exists.
 void ShowFreeMemoryBox(Console& con);

@@ -292,6 +292,53 @@ void ReplaceFileLines(const std::string& name, const std::vector<std::string>& l
   ReplaceFileBytes(WriteTarget(DiskName(name)), JoinLines(lines), name);
 }
 
+void ReplaceFileBytes(const std::string& name, const std::string& bytes) {
+  ReplaceFileBytes(WriteTarget(DiskName(name)), bytes, name);
+}
+
+bool CreateFileBytes(const std::string& name, const std::string& bytes) {
+  std::string disk = DiskName(name);
+  struct stat st;
+  // There in another spelling, or there (a dangling link counts too).
+  if (disk != name || ::lstat(name.c_str(), &st) == 0) return false;
+  std::string scratch = "." + name + ".XXXXXX";
+  Fd fd(::mkostemp(scratch.data(), O_CLOEXEC));
+  if (fd.fd < 0) ThrowFileError(errno, name);
+  bool made = false;
+  try {
+    if (::fchmod(fd.fd, kPrivateMode) != 0) ThrowFileError(errno, name);
+    WriteAll(fd.fd, bytes, name);
+    if (::fsync(fd.fd) != 0) ThrowFileError(errno, name);
+    if (::close(fd.Release()) != 0) ThrowFileError(errno, name);
+    if (FaultNow()) ThrowFileError(ENOSPC, name);
+    // A hard link never replaces a file that is there.
+    if (::link(scratch.c_str(), name.c_str()) == 0) made = true;
+    else if (errno != EEXIST) ThrowFileError(errno, name);
+  } catch (...) {
+    ::unlink(scratch.c_str());
+    throw;
+  }
+  ::unlink(scratch.c_str());
+  SyncDirectory(".");
+  return made;
+}
+
+std::string ReadBytes(const std::string& name) { return ReadBytes(DiskName(name), name); }
+
+std::vector<std::string> ListFiles() {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(".")) {
+    while (dirent* e = ::readdir(dir)) {
+      std::string entry = e->d_name;
+      struct stat st;
+      if (IsPlainFileName(entry) && ::stat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(entry);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void AppendLines(const std::string& name, const std::vector<std::string>& lines) {
   std::string target = WriteTarget(DiskName(name));
   bool created = false;

@@ -54,6 +54,18 @@ std::vector<std::string> ReadLines(const std::string& name, size_t maxLines = SI
 // followed) in the same folder as the old one, flushes and syncs it and
 // renames it over the old one.
 void ReplaceFileLines(const std::string& name, const std::vector<std::string>& lines);
+// The same for bytes taken exactly as given.
+void ReplaceFileBytes(const std::string& name, const std::string& bytes);
+
+// Writes the bytes as a new file under a name no file has yet, in one
+// step; false (and nothing written) when a file of that name is there.
+bool CreateFileBytes(const std::string& name, const std::string& bytes);
+
+// The whole file as its bytes.  Missing file: VeltError 53.
+std::string ReadBytes(const std::string& name);
+
+// The names of the regular files of the current directory, in byte order.
+std::vector<std::string> ListFiles();
 
 // Appends the lines, each ended by CR LF, in one write, and syncs.  A
 // failure part-way cuts the file back to its size before the append (a

@@ -19,6 +19,13 @@ std::string SafeUserName(const std::string& name) {
   return s;
 }
 
+bool IsBlankName(std::string_view name) { return CleanText(name, 2).empty(); }
+
+std::string UserNameFromEntry(std::string_view typed) {
+  std::string name = SafeUserName(UpperCase(typed));
+  return IsBlankName(name) ? std::string() : name;
+}
+
 bool ReadHandOver(HandOver& h) {
   std::string name = kHandOverFile;
   if (!FileExists(name)) return false;
@@ -77,6 +84,24 @@ bool StartFromHandOver(Console& con, HandOver& h) {
   if (con.mouseActive) ReadMouseSpeedFile(con);
   ParkCursor(con);
   return true;
+}
+
+}  // namespace velt
+
+namespace velt {
+
+int RunStartedProgram(Console& con, HandOver& h, const std::function<void()>& body) {
+  try {
+    if (!StartFromHandOver(con, h)) return 0;
+    body();
+  } catch (const std::exception& e) {
+    ErrorScreen(con, ErrorNumberOf(e), ErrorPositionOf(e));
+  }
+  while (con.windowCount > 0) CloseWindow(con);
+  SetTextColours(con, 7, 0);
+  con.plat.ShowCursor(false);
+  con.plat.Present();
+  con.plat.StartProgram(kMainProgramFile);
 }
 
 }  // namespace velt

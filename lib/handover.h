@@ -2,7 +2,9 @@
 // it starts, and gets back when that program starts v302 again.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "display.h"
 #include "windows.h"
@@ -11,6 +13,9 @@ namespace velt {
 
 inline constexpr const char* kHandOverFile = "temp1.dat";
 inline constexpr const char* kVersion = "3.02b";
+inline constexpr const char* kMainProgramFile = "v302.exe";
+// A first name as typed: at most this many characters make the file stem.
+inline constexpr int kMaxUserNameLength = 8;
 
 struct HandOver {
   std::string UserName;
@@ -34,6 +39,12 @@ void AppendLastChoice(int choice);
 // from the file test, so they become "_".
 std::string SafeUserName(const std::string& name);
 
+// A name with nothing in it but blanks and tabs is no name.
+bool IsBlankName(std::string_view name);
+// The user name a typed first name gives: upper case, made safe as a file
+// stem; "" when the entry is blank.
+std::string UserNameFromEntry(std::string_view typed);
+
 // The window every program but v302 shows when it is started without
 // "temp1.dat": it waits for a key and leaves the screen cleared, grey on
 // black.  The caller then ends without starting v302.
@@ -45,5 +56,11 @@ void ShowRefusal(Console& con);
 // backdrop for the user's backdrop number.  Without "temp1.dat" it shows
 // the refusal window and returns false: the caller then ends at once.
 bool StartFromHandOver(Console& con, HandOver& h);
+
+// The whole run of a program v302 hands over to: StartFromHandOver (after
+// the refusal it returns 0), then the body, and at its end "v302.exe" is
+// started, also after an unexpected failure, which first shows the error
+// screen.
+int RunStartedProgram(Console& con, HandOver& h, const std::function<void()>& body);
 
 }  // namespace velt

@@ -20,13 +20,20 @@ void MouseState(Console& con, int& buttons, int& row, int& col) {
 
 void MouseMoveTo(Console& con, int row, int col) { con.plat.ParkMouse(row, col); }
 
-void ReadMouseSpeedFile(Console& con) {
-  std::string name = "slomouse.dat";
-  if (!FileExists(name)) return;
+float MouseSpeedFromFile() {
+  std::string name = kMouseSpeedFile;
+  if (!FileExists(name)) return 0;
+  float delay = 0;
   for (const std::string& line : ReadLines(name)) {
     double v = NumericValue(CleanText(line, 8));
-    if (v > 0 && v <= 0.5) con.MouseDelay = static_cast<float>(v);
+    if (v > 0 && v <= kMostMouseDelay) delay = static_cast<float>(v);
   }
+  return delay;
+}
+
+void ReadMouseSpeedFile(Console& con) {
+  float delay = MouseSpeedFromFile();
+  if (delay > 0) con.MouseDelay = delay;
 }
 
 namespace {
@@ -134,7 +141,7 @@ int RunLetterList(Console& con, LetterList& menu) {
   int n = static_cast<int>(menu.items.size());
   if (n < 1) return 0;
   for (int i = 1; i <= n; ++i)
-    QPRINT(con, w.row + menu.firstRow + i - 1, w.col + 3, menu.items[static_cast<size_t>(i - 1)], w.attr);
+    QPRINT(con, w.row + menu.firstRow + i - 1, w.col + menu.itemCol, menu.items[static_cast<size_t>(i - 1)], w.attr);
   if (menu.current < 1 || menu.current > n) menu.current = 1;
   for (;;) {
     int barRow = w.row + menu.firstRow + menu.current - 1;
@@ -149,8 +156,9 @@ int RunLetterList(Console& con, LetterList& menu) {
         case keys::Home: case keys::PgUp: menu.current = 1; break;
         case keys::End: case keys::PgDn: menu.current = n; break;
         case keys::F1: return kLetterListHelp;
-        default: break;
+        default: continue;
       }
+      if (menu.moved) menu.moved(menu.current);
       continue;
     }
     if (k.key == keys::Enter) return menu.current;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,11 @@ void MouseMoveTo(Console& con, int row, int col);
 // Reads "slomouse.dat" into MouseDelay (done once at start-up when the
 // mouse is active).
 void ReadMouseSpeedFile(Console& con);
+// The pause "slomouse.dat" sets: its last line with a value v, 0 < v <= 0.5;
+// 0 when the file is missing or holds no such line.
+float MouseSpeedFromFile();
+inline constexpr const char* kMouseSpeedFile = "slomouse.dat";
+inline constexpr float kMostMouseDelay = 0.5f;
 
 KeyPair ReadKeyOrMouse(Console& con);
 KeyPair ReadKeyOrMouseTag(Console& con);
@@ -53,7 +59,7 @@ void BarMenu(Console& con, MenuItems& menu);
 
 // A light-bar menu of lettered items in the newest window, for menus longer
 // than MenuItems holds: item i stands at window row firstRow + i - 1 from
-// window column 3; the bar covers the inner width in MakeAttr(0, 7).
+// window column itemCol; the bar covers the inner width in MakeAttr(0, 7).
 // Up and Down step (wrapping), Home and PgUp go to the first item, End and
 // PgDn to the last; Enter chooses the marked item; the hot letter of an
 // item (its first character that is not a blank, in either case) chooses it
@@ -65,6 +71,8 @@ struct LetterList {
   std::vector<std::string> items;
   int current = 1;
   int firstRow = 1;
+  int itemCol = 3;
+  std::function<void(int item)> moved;  // after every step of the bar (a description, say)
 };
 int RunLetterList(Console& con, LetterList& menu);
 

@@ -32,9 +32,6 @@ void PauseParked(Console& con, double seconds) {
   con.plat.Pause(seconds);
 }
 
-// A name with nothing in it but blanks and tabs is no name.
-bool IsBlankName(const std::string& name) { return CleanText(name, 2).empty(); }
-
 // Alt+F1 in the date dialogue: the free memory in bytes.
 void ShowMemoryWindow(Console& con) {
   OpenWindow(con, 20, 10, 5, 40, PairAttr(con, 0, 2), 1, 1, 1);
@@ -68,8 +65,8 @@ void AskFirstName(V302State& s) {
     ParkCursor(con);
     // The name becomes the stem of the user's files: "/" can never be part
     // of it.
-    name = SafeUserName(UpperCase(name));
-    if (!IsBlankName(name)) {
+    name = UserNameFromEntry(name);
+    if (!name.empty()) {
       CloseWindow(con);
       s.UserName = name;
       return;

@@ -56,41 +56,15 @@ void ShowDescription(V302State& s, int item) {
 }
 
 void LetterMenu(V302State& s, MenuItems& menu) {
-  Console& con = s.con;
-  const WindowEntry& w = NewestWindow(con);
-  int n = menu.count;
-  for (int i = 1; i <= n; ++i) QPRINT(con, w.row + i, w.col + 6, menu.text[static_cast<size_t>(i)], w.attr);
-  menu.result = menu.defaultItem >= 1 && menu.defaultItem <= n ? menu.defaultItem : 1;
-  for (;;) {
-    QATTR(con, w.row + menu.result, w.col + 1, 1, w.cols - 2, MakeAttr(0, 7));
-    ParkCursor(con);
-    KeyPair k = WaitForAnyKeyOrMouse(con);
-    QATTR(con, w.row + menu.result, w.col + 1, 1, w.cols - 2, w.attr);
-    int moved = menu.result;
-    if (k.key == 0) {
-      switch (k.scan) {
-        case keys::Up: moved = menu.result == 1 ? n : menu.result - 1; break;
-        case keys::Down: moved = menu.result == n ? 1 : menu.result + 1; break;
-        case keys::End: case keys::PgDn: moved = n; break;
-        case keys::Home: case keys::PgUp: moved = 1; break;
-        default: continue;
-      }
-      menu.result = moved;
-      ShowDescription(s, menu.result);
-      continue;
-    }
-    if (k.key == keys::Enter) return;
-    if (k.key == keys::Esc) {
-      menu.result = 0;
-      return;
-    }
-    unsigned char letter = static_cast<unsigned char>(UpperCase(std::string(1, static_cast<char>(k.key)))[0]);
-    for (int i = 1; i <= n && i <= static_cast<int>(kMainMenu.size()); ++i)
-      if (kMainMenu[static_cast<size_t>(i - 1)].letter == letter) {
-        menu.result = i;
-        return;
-      }
-  }
+  LetterList list;
+  for (int i = 1; i <= menu.count; ++i) list.items.push_back(menu.text[static_cast<size_t>(i)]);
+  list.current = menu.defaultItem;
+  list.itemCol = 6;
+  list.moved = [&](int item) { ShowDescription(s, item); };
+  int result;
+  do result = RunLetterList(s.con, list);
+  while (result == kLetterListHelp);  // the main menu has no help window
+  menu.result = result;
 }
 
 void RunMainMenu(V302State& s) {

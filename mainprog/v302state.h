@@ -5,11 +5,10 @@
 #include <string>
 
 #include "display.h"
+#include "handover.h"
 #include "windows.h"
 
 namespace velt {
-
-inline constexpr int kMaxUserNameLength = 8;
 
 struct V302State {
   explicit V302State(Platform& platform) : con(platform) {}

@@ -51,7 +51,7 @@ std::vector<IndexEntry> ReadIndexEntries(const std::string& fileName) {
   return entries;
 }
 
-std::string UserIndexName(const std::string& userName) { return userName + ".NDX"; }
+std::string UserIndexName(const std::string& userName) { return PerUserFileName(userName, ".NDX"); }
 
 std::string ChartExtension(const std::string& userName) {
   // Extensions the suite and the machine give files of their own.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "calfiles.h"
 #include "customcharts.h"
@@ -34,14 +36,82 @@ constexpr std::array<std::string_view, 16> kSuiteFiles = {
 
 bool SameName(std::string_view a, std::string_view b) { return UpperCase(a) == UpperCase(b); }
 
-// The result files this stay in the suite has made, as "tempdat.dat"
-// lists them.
-bool ListedAsResult(const std::string& resultName) {
+// The lines of "tempdat.dat": the result files this stay in the suite has
+// made.
+std::vector<std::string> SearchList() {
   std::string list = kSearchListFile;
-  if (!FileExists(list)) return false;
-  for (const std::string& line : ReadLines(list, kMaxSearchListLines))
+  long size = FileSize(list);
+  if (size == 0) FileExists(list);  // the suite's file test: empty counts as missing
+  if (size <= 0) return {};
+  return ReadLines(list, kMaxSearchListLines);
+}
+
+bool Listed(const std::vector<std::string>& list, const std::string& resultName) {
+  for (const std::string& line : list)
     if (SameName(CleanText(line, 2), resultName)) return true;
   return false;
+}
+
+// Why no result file may be made for a key.
+enum class ResultName { kFree, kTaken, kReserved };
+
+// The result file of a key: whether it may be written, its name on disk
+// (key + ".dat" while there is none), and whether "tempdat.dat" lists it.
+struct ResultPlace {
+  ResultName verdict = ResultName::kFree;
+  std::string disk;
+  bool listed = false;
+};
+
+// A result file may take a name that is in use only when that file is a
+// result of an earlier search of this stay: listed in "tempdat.dat" and
+// still headed as a result of this key.  Names of the suite's own files and
+// of the charts being scanned are never taken, even while missing.
+ResultPlace CheckResultPlace(const std::string& key, const std::vector<std::string>& chartFiles) {
+  ResultPlace place;
+  std::string result = SearchResultName(key);
+  bool reserved = false;
+  for (std::string_view own : kSuiteFiles) reserved = reserved || SameName(own, result);
+  for (const std::string& chart : chartFiles) reserved = reserved || SameName(chart, result);
+  place.disk = DiskName(key + ".dat");
+  place.listed = Listed(SearchList(), result);
+  if (FileSize(place.disk) < 0) {
+    place.disk = key + ".dat";
+    place.verdict = reserved ? ResultName::kReserved : ResultName::kFree;
+    return place;
+  }
+  if (reserved || !place.listed) {
+    place.verdict = ResultName::kTaken;
+    return place;
+  }
+  std::vector<std::string> first = ReadLines(place.disk, 1);
+  place.verdict = !first.empty() && first[0] == SearchResultHeader(key) ? ResultName::kFree : ResultName::kTaken;
+  return place;
+}
+
+// The line's upper-case form, made in `upper` (kept from line to line so
+// that its store is reused), holds the key.
+bool UpperLineHoldsKey(std::string_view line, std::string_view key, std::string& upper) {
+  upper.resize(line.size());
+  // Eight bytes at a time: in each byte below 80h that lies in "a" ... "z",
+  // bit 20h is cleared; every other byte stays as it is.
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    uint64_t x;
+    std::memcpy(&x, line.data() + i, 8);
+    uint64_t low7 = x & ~kHigh;
+    uint64_t fromA = low7 + (0x80 - 'a') * kOnes;      // high bit set from "a" on
+    uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;  // high bit set past "z"
+    x ^= ((fromA ^ pastZ) & ~x & kHigh) >> 2;
+    std::memcpy(upper.data() + i, &x, 8);
+  }
+  for (; i < line.size(); ++i) {
+    auto c = static_cast<unsigned char>(line[i]);
+    upper[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+  }
+  return upper.find(key) != std::string::npos;
 }
 
 void ShowProgress(Console& con, const std::string& chartFile) {
@@ -87,63 +157,40 @@ std::vector<std::string> SearchChartFiles(const std::string& userName) {
     extension = kStandardChartExtension;
   }
   std::vector<std::string> files;
-  for (const IndexEntry& e : ReadIndexEntries(index)) files.push_back(UpperCase(e.stem + "." + extension));
+  for (const IndexEntry& e : ReadIndexEntries(index)) files.push_back(e.stem + "." + extension);
   return files;
 }
 
 bool LineHoldsKey(std::string_view line, std::string_view key) {
-  if (key.empty()) return true;
-  if (line.size() < key.size()) return false;
-  const char first = key[0];
-  const size_t last = line.size() - key.size();
-  for (size_t i = 0; i <= last; ++i) {
-    char c = line[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != first) continue;
-    size_t k = 1;
-    for (; k < key.size(); ++k) {
-      char d = line[i + k];
-      if (d >= 'a' && d <= 'z') d = static_cast<char>(d - 'a' + 'A');
-      if (d != key[k]) break;
-    }
-    if (k == key.size()) return true;
-  }
-  return false;
+  std::string upper;
+  return UpperLineHoldsKey(line, key, upper);
 }
 
 std::vector<std::string> FindMatches(const std::vector<std::string>& chartFiles, std::string_view key,
                                      const std::function<void(const std::string&)>& onChart) {
   std::vector<std::string> matches;
+  std::string upper;
   for (const std::string& chart : chartFiles) {
-    if (onChart) onChart(chart);
-    std::string name = chart;
-    if (!FileExists(name)) continue;
-    std::vector<std::string> items = ReadChart(name);
+    if (onChart) onChart(UpperCase(chart));
+    // Looked up as the index spells it, so that the usual file is found at
+    // once; an empty one goes through the suite's file test, which counts
+    // it as missing.
+    long size = FileSize(chart);
+    if (size <= 0) {
+      if (size == 0) FileExists(chart.c_str());
+      continue;
+    }
+    std::vector<std::string> items = ReadChart(chart);
     // A file whose first item is not an item line is no food table.
     if (!items.empty() && (items[0].empty() || items[0][0] != static_cast<char>(kFieldMarkers[0]))) continue;
     for (std::string& line : items) {
       if (!line.empty() && line[0] == kIndexEntryStart) continue;
-      if (!LineHoldsKey(line, key)) continue;
+      if (!UpperLineHoldsKey(line, key, upper)) continue;
       matches.push_back(std::move(line));
       if (matches.size() >= static_cast<size_t>(kMaxChartItems)) return matches;
     }
   }
   return matches;
-}
-
-ResultName CheckResultName(const std::string& key, const std::vector<std::string>& chartFiles) {
-  std::string result = SearchResultName(key);
-  bool reserved = false;
-  for (std::string_view own : kSuiteFiles) reserved = reserved || SameName(own, result);
-  for (const std::string& chart : chartFiles) reserved = reserved || SameName(chart, result);
-  if (FileSize(result) < 0) return reserved ? ResultName::kReserved : ResultName::kFree;
-  // A file of that name may be written over only when it is a result of an
-  // earlier search of this stay: listed in "tempdat.dat" and still headed
-  // as a result of this key.
-  if (reserved || !ListedAsResult(result)) return ResultName::kTaken;
-  std::vector<std::string> first = ReadLines(result, 1);
-  if (first.empty() || first[0] != SearchResultHeader(key)) return ResultName::kTaken;
-  return ResultName::kFree;
 }
 
 SearchOutcome SearchCharts(CounterState& st) {
@@ -164,7 +211,8 @@ SearchOutcome SearchCharts(CounterState& st) {
 
   std::vector<std::string> charts = SearchChartFiles(st.UserName);
   std::string result = SearchResultName(key);
-  switch (CheckResultName(key, charts)) {
+  ResultPlace place = CheckResultPlace(key, charts);
+  switch (place.verdict) {
     case ResultName::kFree:
       break;
     case ResultName::kTaken:
@@ -184,17 +232,16 @@ SearchOutcome SearchCharts(CounterState& st) {
   std::vector<std::string> lines = FindMatches(charts, key, [&](const std::string& chart) { ShowProgress(con, chart); });
   if (lines.empty()) {
     // An earlier result of the same key must not outlive this search.
-    RemoveFile(result);
+    RemoveFile(place.disk);
     ShowAndClose(con, {{4, "...  NO MATCH FOR " + key + " FOUND  ..."}});
     return {key, ""};
   }
   lines.insert(lines.begin(), SearchResultHeader(key));
   // Written as key + ".dat" when new; an earlier result keeps its name.
-  std::string disk = FileSize(result) < 0 ? key + ".dat" : DiskName(result);
-  ReplaceFileLines(disk, lines);
-  if (!ListedAsResult(result)) AppendLines(kSearchListFile, {result});
+  ReplaceFileLines(place.disk, lines);
+  if (!place.listed) AppendLines(kSearchListFile, {result});
   CloseWindow(con);
-  return {key, disk};
+  return {key, place.disk};
 }
 
 }  // namespace velt

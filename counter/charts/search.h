@@ -42,7 +42,8 @@ std::string SearchKey(std::string_view typed);
 std::string SearchResultName(const std::string& key);
 std::string SearchResultHeader(const std::string& key);
 
-// The chart files one search scans, in index order and in upper case: the
+// The chart files one search scans, in index order, spelled as the index
+// has them (the progress line shows them in upper case): the
 // entries of the user's chart index with his chart extension when he has
 // one, else those of "generic.NDX" with ".dat".  A missing "generic.NDX"
 // is an error (VeltError 53).
@@ -52,16 +53,12 @@ std::vector<std::string> SearchChartFiles(const std::string& userName);
 // upper-case form holds the key, at most 300 (the store of a food table).
 // Missing charts and files that are not food tables (their first item line
 // does not begin with 01h) are skipped.  `onChart` is told each chart's
-// name before it is scanned.
+// name, in upper case, before it is scanned.
 std::vector<std::string> FindMatches(const std::vector<std::string>& chartFiles, std::string_view key,
                                      const std::function<void(const std::string&)>& onChart = {});
 
 // True when the line's upper-case form holds the key (a key of 0-9, A-Z
 // and "_" only).
 bool LineHoldsKey(std::string_view line, std::string_view key);
-
-// Why no result file may be made for a key, or kFree.
-enum class ResultName { kFree, kTaken, kReserved };
-ResultName CheckResultName(const std::string& key, const std::vector<std::string>& chartFiles);
 
 }  // namespace velt

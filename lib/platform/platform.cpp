@@ -23,7 +23,7 @@ void Platform::StartProgram(const std::string& fileName) {
 bool IsSuiteProgram(const std::string& fileName) {
   std::string stem = ProgramStem(fileName);
   for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* own : {"v302", "mealtally", "dayreview", "plotter", "dishkit"})
+  for (const char* own : {"v302", "mealtally", "dayreview", "plotter", "dishkit", "toolbox", "onboard"})
     if (stem == own) return true;
   return false;
 }

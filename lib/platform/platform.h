@@ -82,14 +82,16 @@ class Platform {
   virtual long FreeMemory() = 0;
 
   // Starts a program of the suite ("v302.exe", "mealtally.exe",
-  // "dayreview.exe", "plotter.exe", "dishkit.exe") or an outside program in
-  // place of the running one.
+  // "dayreview.exe", "plotter.exe", "dishkit.exe", "toolbox.exe",
+  // "onboard.exe") or an outside program in place of the running one.
   // ProgramFound answers whether StartProgram could find it.
   virtual bool ProgramFound(const std::string& fileName) = 0;
   [[noreturn]] void StartProgram(const std::string& fileName);
 
   // Printer port: writes bytes to the first printer.
   virtual PrinterStatus PrinterWrite(const std::string& bytes) = 0;
+  // The destinations the print service offers (none without one).
+  virtual std::vector<std::string> PrintDestinations() { return {}; }
 
  protected:
   // Replaces the running program (exec), or throws to unwind it; a

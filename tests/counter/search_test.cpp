@@ -73,6 +73,23 @@ TEST(LineHoldsKey, MatchesInsideNamesNumbersAndUnitsButNeverAcrossFields) {
   for (const Case& c : cases) EXPECT_EQ(LineHoldsKey(*c.line, c.key), c.holds) << c.key;
 }
 
+TEST(LineHoldsKey, OnlyAToZAreFoldedAtEveryPlaceOfALine) {
+  // The fold works eight bytes at a time with a tail: every byte at every
+  // place of lines of several lengths.
+  const std::string keyChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+  for (size_t length : {1u, 7u, 8u, 9u, 17u}) {
+    for (size_t at = 0; at < length; ++at) {
+      for (int b = 0; b < 256; ++b) {
+        std::string line(length, '\x01');
+        line[at] = static_cast<char>(b);
+        char upper = b >= 'a' && b <= 'z' ? static_cast<char>(b - 32) : static_cast<char>(b);
+        for (char k : keyChars)
+          ASSERT_EQ(LineHoldsKey(line, std::string(1, k)), upper == k) << length << " " << at << " " << b << " " << k;
+      }
+    }
+  }
+}
+
 TEST(SearchCharts, TwoChartsGiveOneResultInIndexOrderAndFileOrder) {
   Search t;
   t.s.WriteFile("generic.NDX", {"; standard charts", Entry("fruit", "Fruits"), Entry("sugar", "Sweets"),
@@ -121,10 +138,10 @@ TEST(FindMatches, NamesEveryChartBeforeItIsScanned) {
   s.WriteFile("fruit.dat", {"Fruits", kApple});
   s.WriteFile("veget.dat", {"Vegetables", kPie});
   std::vector<std::string> charts = SearchChartFiles("ANNA");
-  EXPECT_EQ(charts, (std::vector<std::string>{"FRUIT.DAT", "NOSUCH.DAT", "VEGET.DAT"}));
+  EXPECT_EQ(charts, (std::vector<std::string>{"fruit.dat", "nosuch.dat", "veget.dat"}));
   std::vector<std::string> told;
   std::vector<std::string> found = FindMatches(charts, "APPLE", [&](const std::string& c) { told.push_back(c); });
-  EXPECT_EQ(told, charts);
+  EXPECT_EQ(told, (std::vector<std::string>{"FRUIT.DAT", "NOSUCH.DAT", "VEGET.DAT"}));
   EXPECT_EQ(found, (std::vector<std::string>{kApple, kPie}));
 }
 

@@ -12,10 +12,12 @@
 #include "dishkit.h"
 #include "files.h"
 #include "mealtally.h"
+#include "onboard.h"
 #include "platform/cp437.h"
 #include "platform/program.h"
 #include "plotter.h"
 #include "table.h"
+#include "toolbox.h"
 #include "v302.h"
 
 namespace velt::testing {
@@ -97,6 +99,8 @@ std::vector<std::string> Scenario::RunPrograms(const std::string& program, const
     else if (current == "dayreview") entry = DayreviewMain;
     else if (current == "plotter") entry = PlotterMain;
     else if (current == "dishkit") entry = DishkitMain;
+    else if (current == "toolbox") entry = ToolboxMain;
+    else if (current == "onboard") entry = OnboardMain;
     if (!entry) {
       ADD_FAILURE() << "no such program of the suite: " << current;
       return ran;

@@ -36,12 +36,11 @@ class Scenario {
   Scenario& Then(std::function<void()> check);
 
   // ---- running ----------------------------------------------------------
-  // Runs a program ("v302", "mealtally", "dayreview", "plotter",
-  // "dishkit") and follows every
-  // program switch (with the same cell memory) until a program ends, or
-  // until `stopBefore` would be started.  Returns the programs that ran.
-  // A `Then` check the run never reached is a test failure: a check that
-  // does not run proves nothing.
+  // Runs a program ("v302", "mealtally", "dayreview", "plotter", "dishkit",
+  // "toolbox", "onboard") and follows every program switch (with the same
+  // cell memory) until a program ends, or until `stopBefore` would be
+  // started.  Returns the programs that ran.  A `Then` check the run never
+  // reached is a test failure: a check that does not run proves nothing.
   std::vector<std::string> Run(const std::string& program, const std::vector<std::string>& args = {},
                                const std::string& stopBefore = "", int maxSwitches = 20);
   int lastExitCode = 0;

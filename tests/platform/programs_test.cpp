@@ -49,6 +49,16 @@ TEST_F(ProgramFiles, TheSuitesProgramsComeFromBesideTheRunningOne) {
   Make(own / "dishkit");
   EXPECT_EQ(Find("plotter.exe"), (own / "plotter").string());
   EXPECT_EQ(Find("DISHKIT.EXE"), (own / "dishkit").string());
+
+  // The utilities and the personal data program are the suite's own too.
+  Make(data / "toolbox.exe");
+  Make(data / "onboard");
+  EXPECT_EQ(Find("toolbox.exe"), "");
+  EXPECT_EQ(Find("onboard.exe"), "");
+  Make(own / "toolbox");
+  Make(own / "onboard");
+  EXPECT_EQ(Find("toolbox.exe"), (own / "toolbox").string());
+  EXPECT_EQ(Find("onboard.exe"), (own / "onboard").string());
 }
 
 TEST_F(ProgramFiles, OutsideProgramsComeFromTheDataDirectoryFirst) {
@@ -59,11 +69,11 @@ TEST_F(ProgramFiles, OutsideProgramsComeFromTheDataDirectoryFirst) {
   Make(data / "charter");  // the name without ".exe"
   EXPECT_EQ(Find("charter.exe"), (data / "charter").string());
 
-  Make(data / "ONBOARD.EXE");  // any spelling, as on the old file system
-  EXPECT_EQ(Find("onboard.exe"), (data / "ONBOARD.EXE").string());
+  Make(data / "EXTRA.EXE");  // any spelling, as on the old file system
+  EXPECT_EQ(Find("extra.exe"), (data / "EXTRA.EXE").string());
 
-  Make(own / "toolbox");  // not in the data directory: beside the running program
-  EXPECT_EQ(Find("toolbox.exe"), (own / "toolbox").string());
+  Make(own / "helper");  // not in the data directory: beside the running program
+  EXPECT_EQ(Find("helper.exe"), (own / "helper").string());
 }
 
 TEST_F(ProgramFiles, WhatIsNoProgramIsNotFound) {

@@ -62,6 +62,7 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string> missingPrograms;
   std::vector<std::string> printed;  // bytes sent to the printer, per write
   PrinterStatus printerStatus = PrinterStatus::Ok;
+  std::vector<std::string> printDestinations;  // what the print service lists
 
   // ---- what a test reads back -------------------------------------------
   std::vector<std::string> started;  // every StartProgram, in order
@@ -90,6 +91,7 @@ class HeadlessPlatform : public Platform {
   bool ProgramFound(const std::string& fileName) override;
   void DoStartProgram(const std::string& fileName) override;
   PrinterStatus PrinterWrite(const std::string& bytes) override;
+  std::vector<std::string> PrintDestinations() override { return printDestinations; }
 
  private:
   void RunChecks();

@@ -28,6 +28,7 @@
 #include "platform/terminal/machine.h"
 #include "platform/terminal/mousetrack.h"
 #include "platform/terminal/printer.h"
+#include "platform/terminal/printqueues.h"
 #include "platform/terminal/programs.h"
 #include "platform/terminal/screenstyle.h"
 #include "platform/terminal/ttystate.h"
@@ -130,6 +131,7 @@ class TerminalPlatform final : public Platform {
 
   bool ProgramFound(const std::string& fileName) override { return !term::FindProgram(fileName, ownDir_).empty(); }
   PrinterStatus PrinterWrite(const std::string& bytes) override;
+  std::vector<std::string> PrintDestinations() override { return term::ListPrintDestinations(); }
 
   // The final frame of a run.
   void Finish() { Present(); }

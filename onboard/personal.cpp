@@ -1,0 +1,147 @@
+#include "personal.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dates.h"
+#include "errors.h"
+#include "files.h"
+#include "handover.h"
+#include "input.h"
+#include "text.h"
+#include "userdata.h"
+
+namespace velt {
+
+namespace {
+
+constexpr const char* kRevisionPrefix = "V3.0";
+
+std::vector<std::string> SplitCommas(const std::string& line) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = line.find(',', start);
+    items.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return items;
+}
+
+bool IsDigits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A plain decimal number: digits with at most one point ("150", "149.5",
+// ".5"), nothing else.
+bool IsPlainDecimal(const std::string& s) {
+  size_t point = s.find('.');
+  if (point == std::string::npos) return IsDigits(s);
+  std::string whole = s.substr(0, point), part = s.substr(point + 1);
+  if (whole.empty() && part.empty()) return false;
+  return (whole.empty() || IsDigits(whole)) && (part.empty() || IsDigits(part));
+}
+
+}  // namespace
+
+PersonalData ParseRevisionLine(const std::string& line) {
+  PersonalData d;
+  std::vector<std::string> items = SplitCommas(line);
+  auto item = [&](size_t i) { return i < items.size() ? items[i] : std::string(); };
+  d.FirstName = item(1);
+  d.Sex = item(2);
+  d.StartWeight = item(3);
+  d.StartDate = item(4);
+  d.Age = item(5);
+  d.GoalWeight = item(6);
+  d.Calories = item(7);
+  d.Activity = item(8);
+  for (size_t i = 9; i < items.size(); ++i) d.more.push_back(items[i]);
+  return d;
+}
+
+std::string RevisionLineOf(const PersonalData& d) {
+  std::string line = kRevisionPrefix;
+  for (const std::string* v : {&d.FirstName, &d.Sex, &d.StartWeight, &d.StartDate, &d.Age, &d.GoalWeight,
+                               &d.Calories, &d.Activity})
+    line += "," + *v;
+  for (const std::string& v : d.more) line += "," + v;
+  // The translation writes the line without blanks or tabs; so does this.
+  return CleanText(line, 2);
+}
+
+PersonalFile ReadPersonalData(const std::string& userName, PersonalData& d) {
+  UserFile u = ReadUserFile(userName);
+  if (!u.found) return PersonalFile::Missing;
+  if (!IsCurrentRevision(u.revisionLine)) return PersonalFile::OldRevision;
+  d = ParseRevisionLine(u.revisionLine);
+  return PersonalFile::Current;
+}
+
+bool WritePersonalData(const std::string& userName, const PersonalData& d) {
+  std::string name = UserFileName(userName);
+  std::string line = RevisionLineOf(d);
+  std::string test = name;
+  if (!FileExists(test) && FileSize(name) <= 0) {
+    ReplaceFileLines(name, {line});
+    return true;
+  }
+  std::string bytes = ReadBytes(name);
+  size_t end = bytes.find_first_of("\r\n");
+  std::string first = bytes.substr(0, end);
+  if (!IsCurrentRevision(first)) return false;
+  std::string rest = end == std::string::npos ? std::string("\r\n") : bytes.substr(end);
+  ReplaceFileBytes(name, line + rest);
+  return true;
+}
+
+std::string CheckFirstNameEntry(const std::string& entry) {
+  if (IsBlankName(entry)) return "Blank entry - Please try again...";
+  if (entry.find_first_of(",./\\") != std::string::npos) return "A first name cannot hold , . / or \\";
+  return "";
+}
+
+std::string CheckWeightEntry(const std::string& entry, bool kilograms) {
+  if (!IsPlainDecimal(entry))
+    return kilograms ? "A weight is a number of kilograms, such as 68 or 68.5"
+                     : "A weight is a number of pounds, such as 150 or 149.5";
+  double pounds = NumericValue(StoredPounds(entry, kilograms));
+  if (pounds < kLeastPounds || pounds > kMostPounds)
+    return kilograms ? "A weight is from " + DecimalText(std::ceil(kLeastPounds / kPoundsPerKilogram)) + " to " +
+                           DecimalText(std::floor(kMostPounds / kPoundsPerKilogram)) + " kilograms"
+                     : "A weight is from " + DecimalText(kLeastPounds) + " to " + DecimalText(kMostPounds) +
+                           " pounds";
+  return "";
+}
+
+std::string CheckDateEntry(const std::string& entry) {
+  if (entry.size() != 8 || entry[2] != '/' || entry[5] != '/') return "A date is typed as mm/dd/yy, such as 01/15/94";
+  if (!IsCalendarDate(entry)) return "There is no such day as " + entry;
+  return "";
+}
+
+std::string CheckAgeEntry(const std::string& entry) {
+  if (!IsDigits(entry) || IntegerValue(entry) < kLeastAge || IntegerValue(entry) > kMostAge)
+    return "An age is a whole number of years from " + DecimalText(kLeastAge) + " to " + DecimalText(kMostAge);
+  return "";
+}
+
+std::string CheckCaloriesEntry(const std::string& entry) {
+  if (!IsDigits(entry) || IntegerValue(entry) < kLeastCalories || IntegerValue(entry) > kMostCalories)
+    return "A daily calorie goal is a whole number from " + DecimalText(kLeastCalories) + " to " +
+           DecimalText(kMostCalories);
+  return "";
+}
+
+std::string StoredPounds(const std::string& entry, bool kilograms) {
+  if (kilograms) return KilogramsToPounds(entry);
+  return RoundOneDecimal(DecimalText(NumericValue(entry)));
+}
+
+std::string ShownWeight(const std::string& pounds, bool kilograms) {
+  if (pounds.empty() || !kilograms) return pounds;
+  return PoundsToKilograms(pounds);
+}
+
+}  // namespace velt

@@ -1,0 +1,196 @@
+// The back-up archives, the list of users and the CSV table, without the
+// screens.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive.h"
+#include "csvexport.h"
+#include "files.h"
+#include "scenario.h"
+#include "settings.h"
+
+namespace velt::testing {
+namespace {
+
+std::string Byte(unsigned char b) { return std::string(1, static_cast<char>(b)); }
+
+std::string Rec(const std::string& date, const std::string& weight, const std::string& excal,
+                const std::string& cals, const std::string& fib = "22") {
+  return Byte(0x01) + date + Byte(0x03) + weight + Byte(0x04) + Byte(0x14) + Byte(0xFE) + excal + Byte(0x7F) +
+         cals + Byte(0x80) + "75" + Byte(0x81) + "210" + Byte(0x9C) + "62.5" + Byte(0x9D) + "280" + Byte(0xE0) +
+         "2400" + Byte(0xE1) + "3100" + Byte(0xE2) + fib + Byte(0x02);
+}
+
+constexpr CalendarDate kDay{1993, 12, 21};
+
+TEST(BackUpArchive, PacksAndUnpacksAnyBytes) {
+  BackUpArchive a;
+  a.userStem = "ANNA";
+  a.madeOn = "1993-12-21";
+  a.files = {{"ANNA.VLT", "V3.0\r\n" + Rec("93/12/21", "150", "0", "1800") + "\r\n"},
+             {"ANNA.T01", ""},
+             {"ANNA.CAL", "FILE ANNA.X 3\r\nEND\r\n\x15\xfe"}};  // looks like the archive's own lines
+  BackUpArchive b;
+  ASSERT_TRUE(UnpackArchive(PackArchive(a), b));
+  EXPECT_EQ(b.userStem, "ANNA");
+  EXPECT_EQ(b.madeOn, "1993-12-21");
+  ASSERT_EQ(b.files.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(b.files[i].name, a.files[i].name);
+    EXPECT_EQ(b.files[i].bytes, a.files[i].bytes);
+  }
+}
+
+TEST(BackUpArchive, RefusesWhatIsNotAWholeArchiveOfTheUser) {
+  BackUpArchive a;
+  a.userStem = "ANNA";
+  a.madeOn = "1993-12-21";
+  a.files = {{"ANNA.VLT", "V3.0\r\n"}};
+  std::string good = PackArchive(a);
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"cut short", good.substr(0, good.size() - 5)},
+      {"size too large", with("ANNA.VLT 6", "ANNA.VLT 60")},
+      {"size too small", with("ANNA.VLT 6", "ANNA.VLT 5")},
+      {"size not a number", with("ANNA.VLT 6", "ANNA.VLT x6")},
+      {"another user's file", with("ANNA.VLT 6", "BOB.VLT 6")},
+      {"a path", with("ANNA.VLT 6", "../ANNA.VLT 6")},
+      {"no header", with("VELTRAM BACK-UP", "VELTRAM")},
+      {"bytes after the end", good + "x"},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    BackUpArchive out;
+    EXPECT_FALSE(UnpackArchive(c.bytes, out)) << c.what;
+  }
+}
+
+TEST(BackUps, ANewBackUpNeverTakesTheNameOfAnOlderOne) {
+  Scenario s;
+  s.WriteFile("ANNA.VLT", {"V3.0"});
+  s.WriteFile("anna.cfg", {" 11", "CGA Color", "NONE"});
+  s.WriteFile("ANNA-2.VLT", {"V3.0"});   // another user
+  s.WriteFile("BOB.VLT", {"V3.0"});
+  s.WriteRaw("ANNA-19931221-02.vbk", "not ours, but its name is taken");
+  EXPECT_EQ(UserFilesHere("ANNA"), (std::vector<std::string>{"ANNA.VLT", "anna.cfg"}));
+
+  BackUpMade first = MakeBackUp("ANNA", kDay);
+  EXPECT_EQ(first.fileName, "ANNA-19931221-03.vbk");
+  EXPECT_EQ(first.files, 2);
+  EXPECT_EQ(MakeBackUp("ANNA", kDay).fileName, "ANNA-19931221-04.vbk");
+  EXPECT_EQ(MakeBackUp("ANNA", {1993, 12, 22}).fileName, "ANNA-19931222-01.vbk");
+  EXPECT_EQ(s.ReadRaw("ANNA-19931221-02.vbk"), "not ours, but its name is taken");
+
+  std::vector<BackUpEntry> list = ListBackUps("ANNA");
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].fileName, "ANNA-19931222-01.vbk");
+  EXPECT_EQ(list[1].number, 4);
+  EXPECT_EQ(list[3].number, 2);
+  EXPECT_TRUE(ListBackUps("BOB").empty());
+  EXPECT_TRUE(MakeBackUp("CAROL", kDay).fileName.empty());  // no files
+}
+
+TEST(BackUps, RestorePutsBackEveryFileAndKeepsTheOnesItReplaced) {
+  Scenario s;
+  s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/21", "150", "0", "1800")});
+  s.WriteFile("ANNA.cfg", {" 11", "CGA Color", "NONE"});
+  std::string vlt = s.ReadRaw("ANNA.VLT");
+  std::string made = MakeBackUp("ANNA", kDay).fileName;
+  s.WriteFile("ANNA.VLT", {"V3.0"});
+  s.WriteFile("ANNA.CAL", {"later"});
+  s.WriteFile("BOB.VLT", {"V3.0"});
+
+  RestoreResult r = RestoreBackUp("ANNA", made, kDay);
+  ASSERT_TRUE(r.restored) << r.refusal;
+  EXPECT_EQ(r.files, 2);
+  EXPECT_EQ(s.ReadRaw("ANNA.VLT"), vlt);
+  EXPECT_FALSE(s.Exists("ANNA.CAL"));
+  EXPECT_TRUE(s.Exists("BOB.VLT"));
+
+  // The restore can be undone from the copy it made first.
+  ASSERT_EQ(r.safetyCopy, "ANNA-19931221-02.vbk");
+  ASSERT_TRUE(RestoreBackUp("ANNA", r.safetyCopy, kDay).restored);
+  EXPECT_EQ(s.Lines("ANNA.VLT"), std::vector<std::string>{"V3.0"});
+  EXPECT_EQ(s.Lines("ANNA.CAL"), std::vector<std::string>{"later"});
+}
+
+TEST(BackUps, ADamagedOrForeignBackUpChangesNothing) {
+  Scenario s;
+  s.WriteFile("ANNA.VLT", {"V3.0"});
+  s.WriteFile("BOB.VLT", {"V3.0", "bob's"});
+  std::string bobs = MakeBackUp("BOB", kDay).fileName;
+  s.WriteRaw("ANNA-19931220-01.vbk", "VELTRAM BACK-UP\r\nANNA\r\n");
+  EXPECT_FALSE(RestoreBackUp("ANNA", "ANNA-19931220-01.vbk", kDay).restored);
+  EXPECT_FALSE(RestoreBackUp("ANNA", bobs, kDay).restored);
+  EXPECT_EQ(s.Lines("ANNA.VLT"), std::vector<std::string>{"V3.0"});
+  EXPECT_EQ(ListBackUps("ANNA").size(), 1u);  // no safety copy was made either
+}
+
+TEST(BackUps, AFailedWriteLeavesNoHalfBackUp) {
+  Scenario s;
+  s.WriteFile("ANNA.VLT", {"V3.0"});
+  InjectFileFault(0);
+  EXPECT_THROW(MakeBackUp("ANNA", kDay), std::exception);
+  InjectFileFault(-1);
+  EXPECT_TRUE(ListBackUps("ANNA").empty());
+  EXPECT_EQ(ListFiles(), std::vector<std::string>{"ANNA.VLT"});
+}
+
+TEST(UsersHere, NamesFromSettingsAndDataFilesEachOnce) {
+  Scenario s;
+  for (const char* name : {"anna.cfg", "ANNA.VLT", "BOB.VLT", "carol.CFG", "TOOLONGNAME.cfg", "A,B.VLT",
+                           "DAN.CAL", "ANNA-19931221-01.vbk"})
+    s.WriteFile(name, {"x"});
+  EXPECT_EQ(UsersHere(), (std::vector<std::string>{"ANNA", "BOB", "CAROL"}));
+}
+
+TEST(CsvTable, OneRowADayInTheUnitInForce) {
+  std::vector<std::string> records = {
+      Rec("93/12/20", "150", "-300", "1850"),
+      Rec("93/12/21", "149.6", "0", "1700", ""),
+      Rec("93/02/30", "150", "0", "1"),   // no such day
+      "not a record",
+      Rec("94/01/02", "", "", ".5"),
+  };
+  CsvTable lb = DayRecordsTable(records, false);
+  ASSERT_EQ(lb.lines.size(), 4u);
+  EXPECT_EQ(lb.lines[0],
+            "date,weight_lb,exercise_calories,food_calories,protein_g,carbohydrate_g,fat_g,cholesterol_mg,"
+            "sodium_mg,potassium_mg,fibre_g");
+  EXPECT_EQ(lb.lines[1], "1993-12-20,150,-300,1850,75,210,62.5,280,2400,3100,22");
+  EXPECT_EQ(lb.lines[2], "1993-12-21,149.6,0,1700,75,210,62.5,280,2400,3100,");
+  EXPECT_EQ(lb.lines[3], "1994-01-02,,,0.5,75,210,62.5,280,2400,3100,22");
+  EXPECT_EQ(lb.days, 3);
+  EXPECT_EQ(lb.unreadable, 1);
+
+  CsvTable kg = DayRecordsTable(records, true);
+  EXPECT_EQ(kg.lines[0].substr(0, 15), "date,weight_kg,");
+  EXPECT_EQ(kg.lines[1].substr(0, 16), "1993-12-20,68.2,");
+  EXPECT_EQ(kg.lines[2].substr(0, 14), "1993-12-21,68,");
+}
+
+TEST(CsvExport, WritesTheFileAndIsSafeWithoutADataFile) {
+  Scenario s;
+  EXPECT_FALSE(ExportDayRecords("ANNA").found);
+  EXPECT_FALSE(s.Exists("ANNA.csv"));
+  s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/20", "150", "-300", "1850")});
+  s.WriteFile("kgx.dat", {"x"});
+  CsvExport e = ExportDayRecords("ANNA");
+  EXPECT_EQ(e.fileName, "ANNA.csv");
+  std::string bytes = s.ReadRaw("ANNA.csv");
+  EXPECT_NE(bytes.find("weight_kg"), std::string::npos);
+  EXPECT_NE(bytes.find("\r\n1993-12-20,68.2,-300,1850,"), std::string::npos);
+  for (unsigned char c : bytes) EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 32 && c < 127)) << int(c);
+}
+
+}  // namespace
+}  // namespace velt::testing

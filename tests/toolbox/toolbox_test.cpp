@@ -1,0 +1,289 @@
+// toolbox through the headless machine: the refusal, the menu, each
+// setting as it reaches its file, the user switch, the back-ups and the
+// export, the error screen, and the switches from and to v302.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files.h"
+#include "scenario.h"
+#include "windows.h"
+
+namespace velt::testing {
+namespace {
+
+constexpr unsigned char kUp = 72, kDown = 80, kHome = 71, kF1 = 59;
+
+std::string Byte(unsigned char b) { return std::string(1, static_cast<char>(b)); }
+
+std::string Rec(const std::string& date, const std::string& weight, const std::string& cals = "1850") {
+  return Byte(0x01) + date + Byte(0x03) + weight + Byte(0x04) + Byte(0x14) + Byte(0xFE) + "-300" + Byte(0x7F) +
+         cals + Byte(0x80) + "75" + Byte(0x81) + "210" + Byte(0x9C) + "62" + Byte(0x9D) + "280" + Byte(0xE0) +
+         "2400" + Byte(0xE1) + "3100" + Byte(0xE2) + "22" + Byte(0x02);
+}
+
+// What v302 leaves before it starts the utilities.
+void HandOverTo(Scenario& s, const std::string& user = "ANNA") {
+  s.WriteFile("temp1.dat", {user, " 11", "CGA Color", "12/21/93", "NONE", "3.02b", "5"});
+  s.WriteFile(user + ".cfg", {" 11", "CGA Color", "NONE"});
+}
+
+// Every key of the script is used, so every check in it was reached.
+std::vector<std::string> RunToolbox(Scenario& s) {
+  std::vector<std::string> ran = s.Run("toolbox", {}, "v302");
+  EXPECT_TRUE(s.machine.ScriptEmpty()) << "keys left over\n" << s.Dump();
+  return ran;
+}
+
+TEST(ToolboxStart, RefusesWithoutHandOverFile) {
+  Scenario s;
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("This program is called by")) << s.Dump(); }).Press(" ");
+  EXPECT_EQ(RunToolbox(s), std::vector<std::string>{"toolbox"});
+  EXPECT_TRUE(s.machine.started.empty());
+  EXPECT_EQ(s.Row(7), std::string(80, ' '));
+}
+
+TEST(ToolboxStart, ShowsTheMenuAndTheSettingsThenStartsV302) {
+  Scenario s;
+  HandOverTo(s);
+  s.WriteFile("ANNA.cfg", {" 11", "CGA Color", "PS", "laser"});
+  s.WriteFile("kgx.dat", {"x"});
+  s.Then([&] {
+    EXPECT_TRUE(s.ScreenHas("VELTRAM UTILITIES")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("S  Select user"));
+    EXPECT_TRUE(s.ScreenHas("User:     ANNA"));
+    EXPECT_TRUE(s.ScreenHas("Printer:  PS, to laser"));
+    EXPECT_TRUE(s.ScreenHas("Weights:  kilograms"));
+  });
+  s.Scan(kF1).Then([&] { EXPECT_TRUE(s.ScreenHas("Select user: pick a user")) << s.Dump(); }).Press(" ");
+  s.Esc();
+  RunToolbox(s);
+  EXPECT_EQ(s.machine.started, std::vector<std::string>{"v302.exe"});
+}
+
+TEST(ToolboxKilograms, TheSwitchMakesAndRemovesTheFlagFile) {
+  Scenario s;
+  HandOverTo(s);
+  s.Press("k").Then([&] { EXPECT_TRUE(s.ScreenHas("now shown and entered in kilograms")) << s.Dump(); }).Press(" ");
+  s.Then([&] {
+    EXPECT_TRUE(s.Exists("kgx.dat"));
+    EXPECT_TRUE(s.ScreenHas("Weights:  kilograms"));
+  });
+  s.Press("k").Then([&] { EXPECT_TRUE(s.ScreenHas("now shown and entered in pounds")) << s.Dump(); }).Press(" ");
+  s.Esc();
+  RunToolbox(s);
+  EXPECT_FALSE(s.Exists("kgx.dat"));
+}
+
+TEST(ToolboxPrinter, TypeAndDestinationGoIntoTheSettingsFile) {
+  Scenario s;
+  HandOverTo(s);
+  s.machine.printDestinations = {"office", "laser"};
+  s.Press("p").Scan(kDown).Scan(kDown).Scan(kDown).Enter();  // PS
+  s.Then([&] {
+    EXPECT_TRUE(s.ScreenHas("Send reports to")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("default"));
+    EXPECT_TRUE(s.ScreenHas("office"));
+  });
+  s.Scan(kDown).Scan(kDown).Enter();  // laser
+  s.Esc();
+  RunToolbox(s);
+  EXPECT_EQ(s.Lines("ANNA.cfg"), (std::vector<std::string>{" 11", "CGA Color", "PS", "laser"}));
+
+  // Back to NONE: no destination is asked, the one chosen stays.
+  Scenario t;
+  HandOverTo(t);
+  t.WriteFile("ANNA.cfg", {" 11", "CGA Color", "PS", "laser"});
+  t.Press("p").Scan(kHome).Enter().Esc();
+  RunToolbox(t);
+  EXPECT_EQ(t.Lines("ANNA.cfg"), (std::vector<std::string>{" 11", "CGA Color", "NONE", "laser"}));
+}
+
+TEST(ToolboxPrinter, DefaultDestinationLeavesNoFourthLine) {
+  Scenario s;
+  HandOverTo(s);
+  s.WriteFile("ANNA.cfg", {" 11", "CGA Color", "HP", "gone"});  // no longer listed: still offered
+  s.Press("p").Enter();  // HP stays
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("gone")) << s.Dump(); });
+  s.Scan(kHome).Enter().Esc();
+  RunToolbox(s);
+  EXPECT_EQ(s.Lines("ANNA.cfg"), (std::vector<std::string>{" 11", "CGA Color", "HP"}));
+}
+
+TEST(ToolboxDisplay, EachChoiceShowsLiveAndEnterStoresIt) {
+  Scenario s;
+  HandOverTo(s);
+  s.Press("c").Scan(kDown).Scan(kDown).Enter();  // VGA Color
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("[ Backdrop ]")) << s.Dump(); });
+  s.Scan(kUp).Then([&] {
+    // Backdrop 10: blue shade behind the windows, while the list is up.
+    EXPECT_EQ(s.Attr(25, 1), MakeAttr(1, 1)) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("[ Backdrop ]"));
+    EXPECT_TRUE(s.ScreenHas("VGA Color, backdrop 10")) << s.Dump();
+  });
+  s.Scan(kHome).Then([&] { EXPECT_EQ(s.Attr(25, 1), MakeAttr(14, 0)) << s.Dump(); });
+  s.Enter().Then([&] { EXPECT_EQ(s.Attr(25, 1), MakeAttr(14, 0)) << s.Dump(); });
+  s.Esc();
+  RunToolbox(s);
+  EXPECT_EQ(s.Lines("ANNA.cfg"), (std::vector<std::string>{" 0", "VGA Color", "NONE"}));
+}
+
+TEST(ToolboxDisplay, EscGoesBackToWhatWasSet) {
+  Scenario s;
+  HandOverTo(s);
+  s.Press("c").Scan(kHome).Then([&] {
+    // Monochrome shown live: the menu window in the monochrome colours.
+    EXPECT_EQ(s.Attr(6, 18), MakeAttr(15, 0)) << s.Dump();
+  });
+  s.Esc().Then([&] {
+    EXPECT_EQ(s.Attr(6, 18), MakeAttr(14, 5)) << s.Dump();
+    EXPECT_EQ(s.Attr(25, 1), MakeAttr(4, 4));
+  });
+  s.Esc();
+  RunToolbox(s);
+  EXPECT_EQ(s.Lines("ANNA.cfg"), (std::vector<std::string>{" 11", "CGA Color", "NONE"}));
+}
+
+TEST(ToolboxMouse, NamedSpeedsWriteTheFileAndNormalRemovesIt) {
+  Scenario s;
+  HandOverTo(s);
+  s.Press("m").Scan(kDown).Enter();  // Normal -> Slow
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("Mouse: Slow")) << s.Dump(); });
+  s.Esc();
+  RunToolbox(s);
+  EXPECT_EQ(s.Lines("slomouse.dat"), std::vector<std::string>{".2"});
+
+  Scenario t;
+  HandOverTo(t);
+  t.WriteFile("slomouse.dat", {".2"});
+  t.Press("m").Scan(kUp).Enter().Esc();  // Slow -> Normal
+  RunToolbox(t);
+  EXPECT_FALSE(t.Exists("slomouse.dat"));
+}
+
+TEST(ToolboxUser, PickingAUserWritesTheSwitchFileAndV302ShowsThatName) {
+  Scenario s;
+  HandOverTo(s);
+  s.WriteFile("BOB.VLT", {"V3.0"});
+  s.WriteFile("carol.cfg", {" 3", "Monochrome", "NONE"});
+  s.WriteFile("TOOLONGNAME.VLT", {"V3.0"});  // no user's name
+  s.Press("s").Then([&] {
+    EXPECT_TRUE(s.ScreenHas("New user...")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("ANNA   (now)"));
+    EXPECT_TRUE(s.ScreenHas("BOB"));
+    EXPECT_TRUE(s.ScreenHas("CAROL"));
+    EXPECT_FALSE(s.ScreenHas("TOOLONG"));
+  });
+  s.Scan(kDown).Enter();  // BOB
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("The main menu opens for BOB.")) << s.Dump(); }).Press(" ");
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("***** BOB *****")) << s.Dump(); }).Press("x");
+  EXPECT_EQ(s.Run("toolbox"), (std::vector<std::string>{"toolbox", "v302"}));
+  EXPECT_FALSE(s.Exists("nuname.dat"));
+}
+
+TEST(ToolboxUser, ANewUsersNameIsCheckedLikeTheFirstNameDialogue) {
+  Scenario s;
+  HandOverTo(s);
+  s.Press("s").Scan(kHome).Enter();
+  s.Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("Blank entry - Please try again...")) << s.Dump(); }).Press(" ");
+  s.Press("a,b").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("cannot hold")) << s.Dump(); }).Press(" ");
+  s.Press("../x").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("cannot hold")) << s.Dump(); }).Press(" ");
+  s.Press("daveroberts").Enter();  // the field holds 8
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("The main menu opens for DAVEROBE.")) << s.Dump(); }).Press(" ");
+  RunToolbox(s);
+  EXPECT_EQ(s.Lines("nuname.dat"), std::vector<std::string>{"DAVEROBE"});
+  EXPECT_EQ(s.machine.started, std::vector<std::string>{"v302.exe"});
+}
+
+TEST(ToolboxUser, EscOrTheSameUserChangesNothing) {
+  Scenario s;
+  HandOverTo(s);
+  s.Press("s").Enter();  // ANNA, who works now
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("ANNA is the user already.")) << s.Dump(); }).Press(" ");
+  s.Press("s").Scan(kHome).Enter().Esc().Esc();
+  RunToolbox(s);
+  EXPECT_FALSE(s.Exists("nuname.dat"));
+}
+
+TEST(ToolboxBackUps, MakeRestoreAndExportRoundTripTheData) {
+  Scenario s;
+  HandOverTo(s);
+  std::vector<std::string> vlt = {"V3.0,ANNA,F,150,93/12/01,35,130,1500,2", Rec("93/12/20", "150"),
+                                  Rec("93/12/21", "149.6", "1700")};
+  s.WriteFile("ANNA.VLT", vlt);
+  std::string vltBytes = s.ReadRaw("ANNA.VLT");
+  s.Press("b").Press("m").Then([&] { EXPECT_TRUE(s.ScreenHas("ANNA-19931221-01.vbk")) << s.Dump(); }).Press(" ");
+  // The data changes after the back-up ...
+  s.Then([&] { s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/22", "1")}); s.WriteFile("ANNA.CAL", {"x"}); });
+  // ... and the restore brings it back, after a confirm.
+  s.Press("r").Then([&] { EXPECT_TRUE(s.ScreenHas("12/21/93 #1")) << s.Dump(); }).Enter();
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("Restore the back-up of 12/21/93 #1?")) << s.Dump(); }).Press("y");
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("ANNA-19931221-02.vbk")) << s.Dump(); }).Press(" ");
+  s.Press("b").Press("e").Then([&] { EXPECT_TRUE(s.ScreenHas("2 days written to ANNA.csv")) << s.Dump(); });
+  s.Press(" ").Esc().Esc();
+  RunToolbox(s);
+  EXPECT_EQ(s.ReadRaw("ANNA.VLT"), vltBytes);
+  EXPECT_FALSE(s.Exists("ANNA.CAL"));  // made after the back-up
+  EXPECT_TRUE(s.Exists("ANNA-19931221-02.vbk"));  // the files as they were before the restore
+  std::vector<std::string> csv = s.Lines("ANNA.csv");
+  ASSERT_EQ(csv.size(), 3u);
+  EXPECT_EQ(csv[1], "1993-12-20,150,-300,1850,75,210,62,280,2400,3100,22");
+  EXPECT_EQ(csv[2], "1993-12-21,149.6,-300,1700,75,210,62,280,2400,3100,22");
+}
+
+TEST(ToolboxBackUps, NoRestoreWithoutConfirmAndListShowsTheFiles) {
+  Scenario s;
+  HandOverTo(s);
+  s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/20", "150")});
+  s.Press("b").Press("m").Press(" ");
+  s.Then([&] { s.WriteFile("ANNA.VLT", {"V3.0"}); });
+  s.Press("l").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("ANNA.VLT")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("ANNA.cfg"));
+  });
+  s.Press(" ").Esc();
+  s.Press("r").Enter().Press("n").Press("x").Esc();
+  RunToolbox(s);
+  EXPECT_EQ(s.Lines("ANNA.VLT"), std::vector<std::string>{"V3.0"});
+  EXPECT_FALSE(s.Exists("ANNA-19931221-02.vbk"));
+}
+
+TEST(ToolboxErrors, AFailedWriteShowsTheErrorScreenThenStartsV302) {
+  Scenario s;
+  HandOverTo(s);
+  s.Then([] { InjectFileFault(0); });
+  s.Press("k").Then([&] {
+    InjectFileFault(-1);
+    EXPECT_TRUE(s.ScreenHas("Error # 61")) << s.Dump();
+  });
+  s.Press(" ");
+  RunToolbox(s);
+  EXPECT_EQ(s.machine.started, std::vector<std::string>{"v302.exe"});
+  EXPECT_FALSE(s.Exists("kgx.dat"));
+}
+
+// ---- from the main menu and back ------------------------------------------------
+
+TEST(ToolboxSwitch, MainMenuUStartsTheUtilitiesWhichReturnToTheMenuInTheNewColours) {
+  Scenario s;
+  s.WriteFile("ANNA.VLT", {"V3.0"});
+  s.WriteFile("ANNA.cfg", {" 11", "CGA Color", "NONE"});
+  s.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "12/21/93", "NONE", "3.02b", "1"});
+  s.Press("u").Then([&] { EXPECT_TRUE(s.ScreenHas("VELTRAM UTILITIES")) << s.Dump(); });
+  s.Press("k").Press(" ");                          // kilograms
+  s.Press("p").Scan(kDown).Scan(kDown).Scan(kDown).Enter().Enter();  // PS, default
+  s.Press("c").Enter().Scan(kHome).Enter();          // CGA Color, backdrop 0
+  s.Esc();
+  s.Then([&] {
+    EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump();
+    EXPECT_EQ(s.Attr(25, 1), MakeAttr(14, 0));  // the new backdrop
+  });
+  s.Press("x");
+  EXPECT_EQ(s.Run("v302"), (std::vector<std::string>{"v302", "toolbox", "v302"}));
+  EXPECT_TRUE(s.Exists("kgx.dat"));
+  EXPECT_EQ(s.Lines("ANNA.cfg"), (std::vector<std::string>{" 0", "CGA Color", "PS"}));
+}
+
+}  // namespace
+}  // namespace velt::testing

@@ -1,0 +1,179 @@
+#include "archive.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "dates.h"
+#include "errors.h"
+#include "files.h"
+#include "text.h"
+#include "userdata.h"
+
+namespace velt {
+
+namespace {
+
+constexpr const char* kArchiveHeader = "VELTRAM BACK-UP";
+constexpr const char* kFileMark = "FILE ";
+constexpr const char* kEndMark = "END";
+constexpr const char* kLineEnd = "\r\n";
+
+bool SameText(std::string_view a, std::string_view b) { return UpperCase(a) == UpperCase(b); }
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "ANNA.VLT" belongs to ANNA: the stem, a point and an extension without
+// a point; "ANNA.X.Y", "ANNA-2.VLT" or "ANNA" do not.
+bool IsFileOf(const std::string& stem, const std::string& name) {
+  if (name.size() < stem.size() + 2 || name[stem.size()] != '.') return false;
+  if (name.find('.', stem.size() + 1) != std::string::npos) return false;
+  return SameText(name.substr(0, stem.size()), stem);
+}
+
+// Reads one line of the archive from pos (CR LF ended); false at the end.
+bool TakeLine(const std::string& bytes, size_t& pos, std::string& line) {
+  size_t end = bytes.find(kLineEnd, pos);
+  if (end == std::string::npos) return false;
+  line = bytes.substr(pos, end - pos);
+  pos = end + 2;
+  return true;
+}
+
+std::string IsoDate(const CalendarDate& d) {
+  return PadNumber(d.year, 4) + "-" + PadNumber(d.month, 2) + "-" + PadNumber(d.day, 2);
+}
+
+}  // namespace
+
+std::vector<std::string> UserFilesHere(const std::string& userName) {
+  std::string stem = UserFileStem(userName);
+  std::vector<std::string> files;
+  if (stem.empty()) return files;
+  for (const std::string& name : ListFiles())
+    if (IsFileOf(stem, name)) files.push_back(name);
+  return files;
+}
+
+std::string PackArchive(const BackUpArchive& a) {
+  std::string out = std::string(kArchiveHeader) + kLineEnd + a.userStem + kLineEnd + a.madeOn + kLineEnd;
+  for (const ArchivedFile& f : a.files) {
+    out += kFileMark + f.name + " " + std::to_string(f.bytes.size()) + kLineEnd;
+    out += f.bytes;
+    out += kLineEnd;
+  }
+  out += std::string(kEndMark) + kLineEnd;
+  return out;
+}
+
+bool UnpackArchive(const std::string& bytes, BackUpArchive& out) {
+  BackUpArchive a;
+  size_t pos = 0;
+  std::string line;
+  if (!TakeLine(bytes, pos, line) || line != kArchiveHeader) return false;
+  if (!TakeLine(bytes, pos, a.userStem) || a.userStem.empty()) return false;
+  if (!TakeLine(bytes, pos, a.madeOn)) return false;
+  for (;;) {
+    if (!TakeLine(bytes, pos, line)) return false;
+    if (line == kEndMark) break;
+    if (line.rfind(kFileMark, 0) != 0) return false;
+    std::string rest = line.substr(5);
+    size_t blank = rest.rfind(' ');
+    if (blank == std::string::npos) return false;
+    ArchivedFile f;
+    f.name = rest.substr(0, blank);
+    std::string size = rest.substr(blank + 1);
+    size_t n = 0;
+    if (!AllDigits(size) || std::from_chars(size.data(), size.data() + size.size(), n).ec != std::errc()) return false;
+    // Only a file of this user comes out of a back-up.
+    if (!IsPlainFileName(f.name) || !IsFileOf(a.userStem, f.name)) return false;
+    if (n > bytes.size() - pos || bytes.compare(pos + n, 2, kLineEnd) != 0) return false;
+    f.bytes = bytes.substr(pos, n);
+    pos += n + 2;
+    a.files.push_back(std::move(f));
+  }
+  if (pos != bytes.size()) return false;
+  out = std::move(a);
+  return true;
+}
+
+std::vector<BackUpEntry> ListBackUps(const std::string& userName) {
+  std::string stem = UserFileStem(userName);
+  std::vector<BackUpEntry> list;
+  if (stem.empty()) return list;
+  // stem "-" yyyymmdd "-" nn ".vbk"
+  const size_t tail = 1 + 8 + 1 + 2 + 4;
+  for (const std::string& name : ListFiles()) {
+    if (name.size() != stem.size() + tail || !SameText(name.substr(0, stem.size()), stem)) continue;
+    std::string t = name.substr(stem.size());
+    if (t[0] != '-' || t[9] != '-' || !SameText(t.substr(12), kBackUpExtension)) continue;
+    std::string day = t.substr(1, 8), number = t.substr(10, 2);
+    if (!AllDigits(day) || !AllDigits(number)) continue;
+    BackUpEntry e;
+    e.fileName = name;
+    e.madeOn = day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2);
+    e.number = std::stoi(number);
+    list.push_back(e);
+  }
+  std::sort(list.begin(), list.end(), [](const BackUpEntry& a, const BackUpEntry& b) {
+    return a.madeOn != b.madeOn ? a.madeOn > b.madeOn : a.number > b.number;
+  });
+  return list;
+}
+
+BackUpMade MakeBackUp(const std::string& userName, const CalendarDate& today) {
+  BackUpMade made;
+  BackUpArchive a;
+  a.userStem = UserFileStem(userName);
+  a.madeOn = IsoDate(today);
+  for (const std::string& name : UserFilesHere(userName)) a.files.push_back({name, ReadBytes(name)});
+  if (a.files.empty()) return made;
+  std::string bytes = PackArchive(a);
+  std::string day = PadNumber(today.year, 4) + PadNumber(today.month, 2) + PadNumber(today.day, 2);
+  int highest = 0;
+  for (const BackUpEntry& e : ListBackUps(userName))
+    if (e.madeOn == a.madeOn) highest = std::max(highest, e.number);
+  for (int n = highest + 1; n <= kMostBackUpsADay; ++n) {
+    std::string name = a.userStem + "-" + day + "-" + PadNumber(n, 2) + kBackUpExtension;
+    if (CreateFileBytes(name, bytes)) {
+      made.fileName = name;
+      made.files = static_cast<int>(a.files.size());
+      return made;
+    }
+  }
+  return made;
+}
+
+RestoreResult RestoreBackUp(const std::string& userName, const std::string& backUpFile, const CalendarDate& today) {
+  RestoreResult r;
+  BackUpArchive a;
+  std::string name = backUpFile;
+  if (!FileExists(name) || !UnpackArchive(ReadBytes(backUpFile), a)) {
+    r.refusal = "This back-up cannot be read: nothing was changed.";
+    return r;
+  }
+  if (!SameText(a.userStem, UserFileStem(userName))) {
+    r.refusal = "This back-up is not of " + UserFileStem(userName) + ": nothing was changed.";
+    return r;
+  }
+  std::vector<std::string> present = UserFilesHere(userName);
+  if (!present.empty()) {
+    BackUpMade safety = MakeBackUp(userName, today);
+    if (safety.fileName.empty()) {
+      r.refusal = "No back-up of the present files could be made: nothing was changed.";
+      return r;
+    }
+    r.safetyCopy = safety.fileName;
+  }
+  for (const std::string& p : present) {
+    bool kept = std::any_of(a.files.begin(), a.files.end(), [&](const ArchivedFile& f) { return SameText(f.name, p); });
+    if (!kept) RemoveFile(p);
+  }
+  for (const ArchivedFile& f : a.files) ReplaceFileBytes(f.name, f.bytes);
+  r.restored = true;
+  r.files = static_cast<int>(a.files.size());
+  return r;
+}
+
+}  // namespace velt

@@ -1,0 +1,69 @@
+#include "csvexport.h"
+
+#include "archive.h"
+#include "dates.h"
+#include "files.h"
+#include "input.h"
+#include "text.h"
+#include "userdata.h"
+
+namespace velt {
+
+namespace {
+
+// A number as a spreadsheet reads it: the suite's decimal text with a zero
+// before a leading point (".5" -> "0.5", "-.5" -> "-0.5").  An empty field
+// stays an empty cell; a field that holds no number reads 0, as every
+// reader of the file takes it.
+std::string CsvNumber(const std::string& field) {
+  if (TrimLeading(field).empty()) return "";
+  std::string t = DecimalText(FieldValue(field));
+  if (t.rfind(".", 0) == 0) return "0" + t;
+  if (t.rfind("-.", 0) == 0) return "-0" + t.substr(1);
+  return t;
+}
+
+}  // namespace
+
+std::string IsoDateOfStored(const std::string& stored) {
+  std::string shown = ToShownDate(stored);
+  if (stored.size() != 8 || !IsCalendarDate(shown)) return "";
+  // Two-digit years are 19yy throughout the suite.
+  return "19" + stored.substr(0, 2) + "-" + stored.substr(3, 2) + "-" + stored.substr(6, 2);
+}
+
+CsvTable DayRecordsTable(const std::vector<std::string>& records, bool kilograms) {
+  CsvTable t;
+  t.lines.push_back(std::string("date,") + (kilograms ? "weight_kg" : "weight_lb") +
+                    ",exercise_calories,food_calories,protein_g,carbohydrate_g,fat_g,cholesterol_mg,"
+                    "sodium_mg,potassium_mg,fibre_g");
+  for (const std::string& line : records) {
+    if (!IsDayRecord(line)) continue;
+    DayRecord r = ReadDayRecord(line);
+    std::string date = IsoDateOfStored(CleanText(r.date, 2));
+    if (date.empty()) {
+      ++t.unreadable;
+      continue;
+    }
+    std::string weight = r.weight;
+    if (kilograms && !TrimLeading(weight).empty()) weight = PoundsToKilograms(weight);
+    std::string row = date + "," + CsvNumber(weight);
+    for (const std::string& sum : r.sums) row += "," + CsvNumber(sum);
+    t.lines.push_back(row);
+    ++t.days;
+  }
+  return t;
+}
+
+CsvExport ExportDayRecords(const std::string& userName) {
+  CsvExport e;
+  UserFile u = ReadUserFile(userName);
+  e.found = u.found;
+  if (!u.found) return e;
+  e.table = DayRecordsTable(u.records, KilogramMode());
+  e.fileName = UserFileStem(userName) + ".csv";
+  ReplaceFileLines(e.fileName, e.table.lines);
+  return e;
+}
+
+}  // namespace velt
