@@ -65,7 +65,11 @@ class Platform {
   virtual bool ColourDisplay() = 0;
 
   // Keyboard: a key code is one byte, or two bytes (0, scan) for an
-  // extended key, as the DOS keyboard gave them.
+  // extended key, as the DOS keyboard gave them.  KeyWaiting answers at
+  // once; asked again with nothing done in between (no key read, nothing
+  // drawn, no pause, no new mouse reading), it waits until the keyboard or
+  // the mouse has something, so a loop that waits for a key costs nothing.
+  // A program that waits for a time uses Pause, never a loop on the clock.
   virtual bool KeyWaiting() = 0;
   virtual std::string ReadKeyCode() = 0;
 

@@ -35,11 +35,56 @@ void ExpectSame(const ScreenCarry& a, const ScreenCarry& b) {
 TEST(ScreenCarry, RoundTripsEveryCellByte) {
   ScreenCarry in = Sample();
   std::string bytes = EncodeCarry(in);
-  EXPECT_EQ(bytes.size(), 4000u + 3u + 4u);
+  EXPECT_EQ(bytes.size(), 4000u + 3u + 2u + 4u);
   EXPECT_EQ(static_cast<unsigned char>(bytes[2 * 81]), 81u);  // character first, as in video memory
   ScreenCarry out;
   ASSERT_TRUE(DecodeCarry(bytes, out));
   ExpectSame(in, out);
+}
+
+// The terminal as the starter left it goes across whole, or not at all.
+TEST(ScreenCarry, TheTerminalKeptGoesAcrossWhole) {
+  ScreenCarry in = Sample();
+  in.terminalKept = true;
+  in.termRows = 40;
+  in.termCols = 132;
+  in.shown.cellsKnown = true;
+  in.shown.cells = in.cells;
+  in.shown.cells[5].ch = 'Z';
+  in.shown.row = 7;
+  in.shown.col = -1;
+  in.shown.pen.known = true;
+  in.shown.pen.attr = 0x1e;
+  in.shown.pen.lineDrawing = true;
+  in.cursorShown = 0;
+  in.mouseOn = true;
+  in.shellModes = std::string("\x01\x00modes", 7);
+  std::string bytes = EncodeCarry(in);
+  ScreenCarry out;
+  ASSERT_TRUE(DecodeCarry(bytes, out));
+  ExpectSame(in, out);
+  EXPECT_TRUE(out.terminalKept);
+  EXPECT_EQ(out.termRows, 40);
+  EXPECT_EQ(out.termCols, 132);
+  EXPECT_TRUE(out.shown.cellsKnown);
+  EXPECT_TRUE(out.shown.cells == in.shown.cells);
+  EXPECT_EQ(out.shown.row, 7);
+  EXPECT_EQ(out.shown.col, -1);
+  EXPECT_TRUE(out.shown.pen.known);
+  EXPECT_EQ(out.shown.pen.attr, 0x1e);
+  EXPECT_TRUE(out.shown.pen.lineDrawing);
+  EXPECT_EQ(out.cursorShown, 0);
+  EXPECT_TRUE(out.mouseOn);
+  EXPECT_EQ(out.shellModes, in.shellModes);
+
+  // Cut anywhere in the terminal block: the screen and keys still come
+  // across, the terminal counts as not kept.
+  for (std::size_t cut : {bytes.size() - 1, bytes.size() - 8, std::size_t{4000 + 3 + 2 + 4 + 3}}) {
+    ScreenCarry part;
+    ASSERT_TRUE(DecodeCarry(bytes.substr(0, cut), part)) << cut;
+    ExpectSame(in, part);
+    EXPECT_FALSE(part.terminalKept) << cut;
+  }
 }
 
 TEST(ScreenCarry, ShortOrOddBytesAreHandled) {

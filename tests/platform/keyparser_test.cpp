@@ -108,11 +108,25 @@ TEST(KeyParser, TerminalSequencesGiveTheDosKeyCodes) {
       {"keypad 7", "\x1bOw", {"7"}},
       // Esc
       {"lone Esc after the delay", "\x1b", {"\x1b"}},
-      {"Esc then a letter at once", "\x1bx", {"\x1b", "x"}},
       {"Esc Esc", "\x1b\x1b", {"\x1b", "\x1b"}},
       {"three Escs", "\x1b\x1b\x1b", {"\x1b", "\x1b", "\x1b"}},
-      {"Esc then Enter", "\x1b\r", {"\x1b", "\r"}},
-      {"Esc Esc then a letter", "\x1b\x1bq", {"\x1b", "\x1b", "q"}},
+      // Esc and a character within the delay: the Alt key, as its scan code
+      {"Alt+X", "\x1bx", {Ext(45)}},
+      {"Alt+Shift+X is Alt+X", "\x1bX", {Ext(45)}},
+      {"Alt+Q, top row", "\x1bq", {Ext(16)}},
+      {"Alt+A, middle row", "\x1b" "a", {Ext(30)}},
+      {"Alt+M, bottom row", "\x1bm", {Ext(50)}},
+      {"Alt+1", "\x1b" "1", {Ext(120)}},
+      {"Alt+0", "\x1b" "0", {Ext(129)}},
+      {"Alt+= and Alt+-", "\x1b=\x1b-", {Ext(131), Ext(130)}},
+      {"Alt+Enter", "\x1b\r", {Ext(28)}},
+      {"Alt+Backspace", "\x1b\x7f", {Ext(14)}},
+      {"Alt+Space is a blank", "\x1b ", {" "}},
+      {"Alt and a control character of no Alt key", "\x1b\x01", {}},
+      {"Alt and a character beyond ASCII is that character", "\x1b\xc3\xa9", {"\x82"}},
+      {"Esc Esc then a letter: Esc, then Alt+Q", "\x1b\x1bq", {"\x1b", Ext(16)}},
+      {"Alt+[ alone", "\x1b[", {Ext(26)}},
+      {"Alt+O alone", "\x1bO", {Ext(24)}},
       // what a terminal sends that is no key
       {"focus report", "\x1b[I", {}},
       {"device answer", "\x1b[?1;2c", {}},
@@ -143,9 +157,11 @@ TEST(KeyParser, EscWaitsForTheDelayBeforeItCounts) {
   EXPECT_EQ(Show(Parse(p, "B", false)), Show({Ext(80)}));
   EXPECT_FALSE(p.Pending());
 
-  // the delay ran out in the middle: what came is Esc and "[", then "A"
-  EXPECT_EQ(Show(Parse(p, "\x1b[", true)), Show({"\x1b", "["}));
+  // the delay ran out in the middle: what came is Alt+[, then "A"
+  EXPECT_EQ(Show(Parse(p, "\x1b[", true)), Show({Ext(26)}));
   EXPECT_EQ(Show(Parse(p, "A", false)), Show({"A"}));
+  // ... or further on: Esc, then the characters after it
+  EXPECT_EQ(Show(Parse(p, "\x1b[1;", true)), Show({"\x1b", "[", "1", ";"}));
 }
 
 TEST(KeyParser, TheTerminalsOwnSequencesComeFirst) {

@@ -51,16 +51,17 @@ TEST(TerminalSmoke, StartedProgramTakesOverTheScreenWithoutClearingIt) {
   ASSERT_TRUE(t.ReachMainMenu()) << t.out.substr(0, 2000);
   std::size_t before = t.out.size();
   t.Send("c");  // starts mealtally in place
-  ASSERT_TRUE(t.ReadUntilFound(kProgramScreen, before, 3000)) << "no program started";
-  std::size_t start = t.out.find(kProgramScreen, before);
-  ASSERT_TRUE(t.ReadUntilFound(kFrameEnd, start, 3000));
-  std::string firstFrame = t.out.substr(start, t.out.find(kFrameEnd, start) - start);
-  EXPECT_EQ(firstFrame.find(kClearScreen), std::string::npos) << "the started program cleared the screen";
-  EXPECT_NE(firstFrame.find("MAIN MENU"), std::string::npos) << "its first frame is the screen it was handed";
-  EXPECT_EQ(t.out.find(kShellScreen, before), std::string::npos) << "the shell's screen came back in between";
+  t.ReadUntilQuiet(700, 4000);
+  std::string sent = t.out.substr(before);
+  std::printf("bytes sent from \"c\" to mealtally's first screen: %zu\n", sent.size());
+  EXPECT_GT(sent.size(), 0u) << "mealtally drew nothing";
+  EXPECT_EQ(sent.find(kClearScreen), std::string::npos) << "the started program cleared the screen";
+  EXPECT_EQ(sent.find(kShellScreen), std::string::npos) << "the shell's screen came back in between";
+  EXPECT_EQ(sent.find(kProgramScreen), std::string::npos) << "the program's screen was entered again";
+  EXPECT_EQ(sent.find(kMouseOff), std::string::npos) << "mouse reporting went off in between";
+  EXPECT_EQ(sent.find("MAIN MENU"), std::string::npos) << "cells the terminal showed already were sent again";
 
   // Ended from outside: the terminal is put back, the status tells the signal.
-  t.ReadUntilQuiet(300, 2000);
   before = t.out.size();
   kill(t.Pid(), SIGTERM);
   int status = t.WaitForEnd(3000);
@@ -69,6 +70,28 @@ TEST(TerminalSmoke, StartedProgramTakesOverTheScreenWithoutClearingIt) {
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
   EXPECT_NE(t.out.find(kMouseOff, before), std::string::npos);
   EXPECT_NE(t.out.find(kShellScreen, before), std::string::npos);
+}
+
+TEST(TerminalSmoke, TheUtilitiesAndThePersonalDataProgramComeBackToTheMainMenu) {
+  TerminalRun t;
+  t.Start(kV302, {"ANNA"});
+  ASSERT_TRUE(t.ReachMainMenu()) << t.out.substr(0, 2000);
+  for (const auto& [key, title] : {std::pair<const char*, const char*>{"u", "VELTRAM UTILITIES"},
+                                   std::pair<const char*, const char*>{"y", "VELTRAM PERSONAL DATA"}}) {
+    std::size_t before = t.out.size();
+    t.Send(key);
+    ASSERT_TRUE(t.ReadUntilFound(title, before, 5000)) << key << " did not start its program";
+    t.ReadUntilQuiet(300, 2000);
+    before = t.out.size();
+    t.Send("\x1b");
+    ASSERT_TRUE(t.ReadUntilFound("MAIN MENU", before, 5000)) << title << " did not start v302 again";
+    t.ReadUntilQuiet(300, 2000);
+  }
+  t.Send("x");
+  int status = t.WaitForEnd(5000);
+  ASSERT_NE(status, -1);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(TerminalSmoke, ASmallWindowWaitsUntilItGrows) {
@@ -84,6 +107,25 @@ TEST(TerminalSmoke, ASmallWindowWaitsUntilItGrows) {
   int status = t.WaitForEnd(5000);
   ASSERT_TRUE(status != -1 && WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A terminal the suite cannot draw on gets one clear line and a failing
+// status, never a wait.
+TEST(TerminalSmoke, AnUnusableTerminalGetsAMessageAndAFailingStatus) {
+  struct Case {
+    const char* term;
+    const char* message;
+  };
+  for (const Case& c : {Case{"dumb", "cannot place the cursor"}, Case{"no-such-terminal-type", "no terminfo entry"}}) {
+    TerminalRun t;
+    t.Start(kV302, {"ANNA"}, 25, 80, {{"TERM", c.term}});
+    int status = t.WaitForEnd(5000);
+    ASSERT_NE(status, -1) << c.term << ": no end";
+    ASSERT_TRUE(WIFEXITED(status)) << c.term;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << c.term;
+    EXPECT_NE(t.out.find(c.message), std::string::npos) << c.term << ": " << t.out;
+    EXPECT_EQ(t.out.find("\x1b["), std::string::npos) << c.term << ": escape sequences sent";
+  }
 }
 
 }  // namespace

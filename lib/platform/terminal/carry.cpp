@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -14,36 +15,124 @@ namespace {
 constexpr std::size_t kCellBytes = 2 * kScreenCells;
 constexpr std::size_t kHeaderBytes = kCellBytes + 3;
 constexpr std::size_t kMostKeys = 256;  // more typed ahead than a keyboard buffer ever held
+constexpr std::size_t kMostCarry = 2 * kHeaderBytes + kMostKeys + 4096 + 64;
+}  // namespace
+
+namespace {
+
+void PutNumber(std::string& out, int n) {  // -1 .. 65534 in two bytes, low first
+  unsigned v = static_cast<unsigned>(n + 1) & 0xffff;
+  out += static_cast<char>(v & 0xff);
+  out += static_cast<char>(v >> 8);
+}
+
+// Reads the bytes in order; once past the end every read fails.
+struct Reader {
+  std::string_view bytes;
+  std::size_t at = 0;
+  bool ok = true;
+  bool Take(std::size_t n) {
+    ok = ok && at + n <= bytes.size();
+    return ok;
+  }
+  int Byte() {
+    if (!Take(1)) return 0;
+    return static_cast<unsigned char>(bytes[at++]);
+  }
+  int Number() {
+    if (!Take(2)) return -1;
+    int v = static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
+    at += 2;
+    return v - 1;
+  }
+  std::string_view Text(std::size_t n) {
+    if (!Take(n)) return {};
+    std::string_view s = bytes.substr(at, n);
+    at += n;
+    return s;
+  }
+};
+
+void PutCells(std::string& out, const CellMemory& cells) {
+  for (const Cell& c : cells) {
+    out += static_cast<char>(c.ch);
+    out += static_cast<char>(c.attr);
+  }
+}
+
+void TakeCells(std::string_view bytes, CellMemory& cells) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    cells[i].ch = static_cast<std::uint8_t>(bytes[2 * i]);
+    cells[i].attr = static_cast<std::uint8_t>(bytes[2 * i + 1]);
+  }
+}
+
 }  // namespace
 
 std::string EncodeCarry(const ScreenCarry& carry) {
   std::string out;
-  out.reserve(kHeaderBytes + carry.keys.size());
-  for (const Cell& c : carry.cells) {
-    out += static_cast<char>(c.ch);
-    out += static_cast<char>(c.attr);
-  }
+  out.reserve(2 * kHeaderBytes + carry.keys.size() + 64);
+  PutCells(out, carry.cells);
   out += static_cast<char>(carry.cursorRow);
   out += static_cast<char>(carry.cursorCol);
   out += static_cast<char>(carry.cursorVisible ? 1 : 0);
-  out += carry.keys.substr(0, kMostKeys);
+  std::string keys = carry.keys.substr(0, kMostKeys);
+  PutNumber(out, static_cast<int>(keys.size()) - 1);
+  out += keys;
+  if (!carry.terminalKept) return out;
+  out += 'T';
+  PutNumber(out, carry.termRows);
+  PutNumber(out, carry.termCols);
+  out += static_cast<char>(carry.shown.cellsKnown ? 1 : 0);
+  if (carry.shown.cellsKnown) PutCells(out, carry.shown.cells);
+  PutNumber(out, carry.shown.row);
+  PutNumber(out, carry.shown.col);
+  out += static_cast<char>(carry.shown.pen.known ? 1 : 0);
+  out += static_cast<char>(carry.shown.pen.attr);
+  out += static_cast<char>(carry.shown.pen.lineDrawing ? 1 : 0);
+  PutNumber(out, carry.cursorShown);
+  out += static_cast<char>(carry.mouseOn ? 1 : 0);
+  PutNumber(out, static_cast<int>(carry.shellModes.size()) - 1);
+  out += carry.shellModes;
   return out;
 }
 
 bool DecodeCarry(std::string_view bytes, ScreenCarry& carry) {
   if (bytes.size() < kCellBytes) return false;
   ScreenCarry c;
-  for (std::size_t i = 0; i < c.cells.size(); ++i) {
-    c.cells[i].ch = static_cast<std::uint8_t>(bytes[2 * i]);
-    c.cells[i].attr = static_cast<std::uint8_t>(bytes[2 * i + 1]);
-  }
-  if (bytes.size() >= kHeaderBytes) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    int row = byte(kCellBytes), col = byte(kCellBytes + 1);
+  TakeCells(bytes, c.cells);
+  Reader in{bytes, kCellBytes};
+  int row = in.Byte(), col = in.Byte(), visible = in.Byte();
+  if (in.ok) {
     if (row >= 1 && row <= kScreenRows) c.cursorRow = row;
     if (col >= 1 && col <= kScreenCols) c.cursorCol = col;
-    c.cursorVisible = byte(kCellBytes + 2) != 0;
-    c.keys = std::string(bytes.substr(kHeaderBytes, kMostKeys));
+    c.cursorVisible = visible != 0;
+    int count = in.Number() + 1;
+    std::string_view keys = in.Text(static_cast<std::size_t>(std::min<int>(std::max(count, 0), kMostKeys)));
+    if (in.ok) c.keys = std::string(keys);
+  }
+  if (in.ok && in.Byte() == 'T') {
+    ScreenCarry t = c;
+    t.terminalKept = true;
+    t.termRows = in.Number();
+    t.termCols = in.Number();
+    t.shown.cellsKnown = in.Byte() != 0;
+    if (t.shown.cellsKnown) {
+      std::string_view cells = in.Text(kCellBytes);
+      if (in.ok) TakeCells(cells, t.shown.cells);
+    }
+    t.shown.row = in.Number();
+    t.shown.col = in.Number();
+    t.shown.pen.known = in.Byte() != 0;
+    t.shown.pen.attr = static_cast<std::uint8_t>(in.Byte());
+    t.shown.pen.lineDrawing = in.Byte() != 0;
+    t.cursorShown = std::clamp(in.Number(), -1, 1);
+    t.mouseOn = in.Byte() != 0;
+    int modes = in.Number() + 1;
+    std::string_view shell = in.Text(static_cast<std::size_t>(std::clamp(modes, 0, 4096)));
+    t.shellModes = std::string(shell);
+    // Only a whole block is believed: a part of one tells nothing sure.
+    if (in.ok && t.termRows > 0 && t.termCols > 0) c = std::move(t);
   }
   carry = std::move(c);
   return true;
@@ -100,7 +189,7 @@ bool TakeCarry(ScreenCarry& carry) {
   std::string bytes;
   char buf[4096];
   off_t at = 0;
-  while (bytes.size() < kHeaderBytes + kMostKeys) {
+  while (bytes.size() < kMostCarry) {
     ssize_t n = pread(f, buf, sizeof buf, at);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/terminal/screenstyle.h"
 
 namespace velt::term {
 
@@ -22,12 +23,23 @@ struct ScreenCarry {
   int cursorCol = 1;
   bool cursorVisible = false;
   std::string keys;  // key codes typed ahead, one after another
+
+  // The terminal as the starter left it, when it stays in the program's
+  // modes across the start: what it shows, so that nothing it already
+  // shows is sent again.
+  bool terminalKept = false;
+  int termRows = 0, termCols = 0;  // the window's size then
+  Shown shown;
+  int cursorShown = -1;       // the terminal's cursor: 1 shown, 0 hidden, -1 unknown
+  bool mouseOn = false;       // mouse reports are on
+  std::string shellModes;     // the shell's terminal modes (struct termios) to put back at the end
 };
 
 // Layout: the 4000 bytes of the cells (character, attribute, row after
-// row), cursor row, cursor column, cursor shown (one byte each), then the
-// key codes.  An extended code begins with 0, so the codes need no
-// separator.
+// row), cursor row, cursor column, cursor shown (one byte each), the
+// number of key code bytes (two bytes, low first) and the key codes (an
+// extended code begins with 0, so the codes need no separator), then, for
+// a terminal kept, "T" and the terminal block.
 std::string EncodeCarry(const ScreenCarry& carry);
 // False (and carry unchanged) when the bytes are too short to hold a screen.
 bool DecodeCarry(std::string_view bytes, ScreenCarry& carry);

@@ -116,6 +116,30 @@ std::string LetterCode(char final, int mods) {
 
 }  // namespace
 
+std::string AltKeyCode(unsigned char b) {
+  // The keys of the US layout row by row: Alt gives the key's scan code,
+  // with or without Shift.
+  static constexpr std::string_view kPlain = "qwertyuiop[]asdfghjkl;'`\\zxcvbnm,./";
+  static constexpr std::string_view kShifted = "QWERTYUIOP{}ASDFGHJKL:\"~|ZXCVBNM<>?";
+  static constexpr int kScans[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34, 35,
+                                   36, 37, 38, 39, 40, 41, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53};
+  static_assert(kPlain.size() == std::size(kScans) && kShifted.size() == std::size(kScans));
+  static constexpr std::string_view kDigits = "1234567890-=";
+  static constexpr std::string_view kShiftedDigits = "!@#$%^&*()_+";
+  if (std::size_t i = kPlain.find(static_cast<char>(b)); i != std::string_view::npos) return Extended(kScans[i]);
+  if (std::size_t i = kShifted.find(static_cast<char>(b)); i != std::string_view::npos) return Extended(kScans[i]);
+  if (std::size_t i = kDigits.find(static_cast<char>(b)); i != std::string_view::npos) return Extended(120 + static_cast<int>(i));
+  if (std::size_t i = kShiftedDigits.find(static_cast<char>(b)); i != std::string_view::npos)
+    return Extended(120 + static_cast<int>(i));
+  switch (b) {
+    case ' ': return " ";  // Alt+Space gives the blank
+    case '\r': case '\n': return Extended(28);
+    case 0x7f: case 0x08: return Extended(14);
+    case '\t': return Extended(165);
+    default: return "";
+  }
+}
+
 unsigned char Cp437FromUnicode(char32_t c) {
   static const std::map<char32_t, unsigned char> table = [] {
     std::map<char32_t, unsigned char> t;
@@ -169,7 +193,14 @@ void KeyParser::Feed(unsigned char b) {
         if (alt_) Key("\x1b");
         alt_ = true;
       } else {
-        Abandon(b);
+        // Esc and a character within the escape delay: the terminal's form
+        // of Alt and that key.  A character of no Alt key is itself; a
+        // control character of none is no key at all.
+        bool twice = alt_;
+        Reset();
+        if (twice) Key("\x1b");
+        if (std::string code = AltKeyCode(b); !code.empty()) Key(code);
+        else if (b >= 0x80) Ground(b);
       }
       return;
 
@@ -262,6 +293,10 @@ void KeyParser::Ground(unsigned char b) {
     seq_.assign(1, static_cast<char>(kEsc));
     return;
   }
+  if (b >= 0x80 && oneByte_) {
+    if (unsigned char cp = high_[b - 0x80]; cp != 0) Key(std::string(1, static_cast<char>(cp)));
+    return;
+  }
   if (b >= 0x80) {
     // The lead byte of a UTF-8 character; the character becomes its code
     // page 437 byte when the code page has it, and is dropped otherwise.
@@ -299,6 +334,15 @@ void KeyParser::Timeout() {
     case State::Escape:
     case State::Csi:
     case State::Ss3: {
+      // "Esc [" and "Esc O" with nothing after them are Alt+[ and Alt+O.
+      if (seq_ == "\x1b[" || seq_ == "\x1bO") {
+        bool twice = alt_;
+        std::string code = AltKeyCode(static_cast<unsigned char>(seq_[1]));
+        Reset();
+        if (twice) Key("\x1b");
+        Key(code);
+        return;
+      }
       std::string rest = seq_.substr(1);
       bool twice = alt_;
       Reset();

@@ -5,6 +5,7 @@
 // from the start of a key sequence without any clock in here.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
 #include <string>
@@ -29,6 +30,10 @@ struct InputEvent {
   MouseEvent mouse;  // Mouse
 };
 
+// The DOS key code of Alt and the character b (0 and the Alt scan code, a
+// blank for Alt+Space), "" when that is no key of the DOS keyboard.
+std::string AltKeyCode(unsigned char b);
+
 // The code page 437 byte (128..255) showing a character, 0 when none does.
 unsigned char Cp437FromUnicode(char32_t c);
 
@@ -51,6 +56,13 @@ class KeyParser {
   // stands for a key code; looked up before the built-in forms.
   void AddSequence(const std::string& sequence, const std::string& code);
 
+  // A terminal of a one-byte character set other than UTF-8: a byte from
+  // 128 on is the code page 437 byte the table gives for it (0: no key).
+  void UseOneByteCharacters(const std::array<unsigned char, 128>& table) {
+    oneByte_ = true;
+    high_ = table;
+  }
+
  private:
   enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, X10Mouse, Utf8, Discard };
 
@@ -69,6 +81,8 @@ class KeyParser {
   int utf8Left_ = 0;
   std::deque<InputEvent> events_;
   std::map<std::string, std::string> known_;
+  bool oneByte_ = false;
+  std::array<unsigned char, 128> high_{};
 };
 
 }  // namespace velt::term

@@ -19,6 +19,8 @@ class MouseTracker {
   void Apply(const MouseEvent& e);
   void Park(int row, int col);
   MouseReading Read();
+  // A click or wheel steps are still to be read.
+  bool Pending() const { return latched_ != 0 || wheel_ != 0; }
 
  private:
   bool pointerKnown_ = false;

@@ -72,4 +72,19 @@ struct CellRun {
 // The runs of cells in which now differs from sent, row after row.
 std::vector<CellRun> ChangedRuns(const CellMemory& sent, const CellMemory& now);
 
+// The colours, video attributes and character set in force.
+struct Pen {
+  bool known = false;
+  std::uint8_t attr = 7;
+  bool lineDrawing = false;  // the line-drawing set is selected
+};
+
+// What the terminal shows now, as far as it is known.
+struct Shown {
+  CellMemory cells{};       // the 80 x 25 screen's cells as the terminal shows them
+  bool cellsKnown = false;  // false: the terminal shows something else
+  int row = -1, col = -1;   // the terminal's cursor (0-based, the terminal's own cells); -1 unknown
+  Pen pen;
+};
+
 }  // namespace velt::term

@@ -1,6 +1,5 @@
 #include "platform/terminal/terminal.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -12,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal/carry.h"
+#include "platform/terminal/frame.h"
 #include "platform/terminal/keyparser.h"
 #include "platform/terminal/machine.h"
 #include "platform/terminal/mousetrack.h"
@@ -37,16 +39,10 @@ namespace velt {
 
 namespace {
 
-using term::CellStyle;
 using term::ColourDepth;
 
-static_assert(term::kTermBlack == COLOR_BLACK && term::kTermRed == COLOR_RED && term::kTermGreen == COLOR_GREEN &&
-              term::kTermYellow == COLOR_YELLOW && term::kTermBlue == COLOR_BLUE &&
-              term::kTermMagenta == COLOR_MAGENTA && term::kTermCyan == COLOR_CYAN && term::kTermWhite == COLOR_WHITE);
-
-constexpr double kEscapeDelay = 0.025;  // seconds after Esc before it counts as the Esc key
-constexpr int kKeyPollMs = 15;          // longest a "key waiting" test blocks
-constexpr int kSmallWaitMs = 100;       // poll step while the window is too small
+constexpr int kEscapeDelayMs = 25;      // after Esc, before it counts as the Esc key
+constexpr int kLongestEscapeDelayMs = 10000;
 constexpr std::size_t kKeyBuffer = 64;  // keys typed ahead; more are dropped
 
 const char* const kTooSmall = "VELTRAM needs a terminal of at least 80 x 25 \xe2\x80\x94 please enlarge this window";
@@ -59,20 +55,6 @@ const char* const kMouseOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 const char* const kFrameBegin = "\033[?2026h";
 const char* const kFrameEnd = "\033[?2026l";
 
-void Append(std::string& text, const char* cap) {
-  if (cap != nullptr && cap != reinterpret_cast<const char*>(-1)) text += cap;
-}
-
-// The orderly way back: the last frame has been sent, the terminal
-// library ends its run.
-void LeaveOrderly() {
-  if (!term::Active()) return;
-  term::WriteAll(kMouseOff);
-  endwin();
-  if (term::HaveShellModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, &term::ShellModes());
-  term::MarkInactive();
-}
-
 std::terminate_handler gPreviousTerminate = nullptr;
 
 void OnTerminate() {
@@ -81,30 +63,65 @@ void OnTerminate() {
   std::abort();
 }
 
-extern "C" void OnExit() { LeaveOrderly(); }
+extern "C" void OnExit() { term::LeaveTerminal(); }
 
-// The glyphs need a UTF-8 character set; a session started without one
-// (LANG unset) gets the C locale's UTF-8 form.  Only the character set
-// follows the user: numbers are read and written the same way everywhere.
-void UseUtf8Locale() {
+// Only the character set follows the user's locale: numbers are read and
+// written the same way everywhere.
+bool UseUsersCharacterSet() {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
-  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
-  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-    if (std::setlocale(LC_CTYPE, name) != nullptr) return;
-  }
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-bool Capability(const char* name) {
-  const char* s = tigetstr(name);
-  return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
+// A character in the user's (one-byte or other) character set, "" when
+// the set has none for it.
+std::string InLocale(char32_t c) {
+  char buf[MB_LEN_MAX];
+  std::mbstate_t state{};
+  std::size_t n = std::wcrtomb(buf, static_cast<wchar_t>(c), &state);
+  if (n == static_cast<std::size_t>(-1) || n == 0) return "";
+  return std::string(buf, n);
+}
+
+// The code page 437 bytes of the user's one-byte character set.
+std::array<unsigned char, 128> OneByteKeys() {
+  std::array<unsigned char, 128> table{};
+  for (int b = 128; b < 256; ++b) {
+    char byte = static_cast<char>(b);
+    wchar_t w = 0;
+    std::mbstate_t state{};
+    if (std::mbrtowc(&w, &byte, 1, &state) == 1) table[static_cast<std::size_t>(b - 128)] = term::Cp437FromUnicode(static_cast<char32_t>(w));
+  }
+  return table;
+}
+
+// ESCDELAY, the milliseconds after Esc as for every terminal program.
+int EscapeDelayMs() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return kEscapeDelayMs;
+  int ms = 0;
+  const char* end = text + std::strlen(text);
+  auto [at, ec] = std::from_chars(text, end, ms);
+  if (ec != std::errc() || at != end || ms < 0) return kEscapeDelayMs;
+  return std::min(ms, kLongestEscapeDelayMs);
+}
+
+void WindowSize(int& rows, int& cols) {
+  struct winsize ws {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+    return;
+  }
+  rows = std::max(0, term::TermNumber("lines"));
+  cols = std::max(0, term::TermNumber("cols"));
 }
 
 // ---- the platform ---------------------------------------------------------
 
 class TerminalPlatform final : public Platform {
  public:
-  TerminalPlatform(std::string ownDir, const term::ScreenCarry* carry);
+  TerminalPlatform(std::string ownDir, const term::ScreenCarry* carry, term::TermStrings strings, bool utf8);
 
   CellMemory& Cells() override { return cells_; }
   void Present() override;
@@ -124,77 +141,97 @@ class TerminalPlatform final : public Platform {
   MouseReading ReadMouse() override;
   void ParkMouse(int row, int col) override;
 
-  double Now() override;
+  double Now() override { return term::ClockSeconds(); }
   void Pause(double seconds) override;
-  CalendarDate Today() override;
-  long FreeMemory() override;
+  CalendarDate Today() override { return term::TodaysDate(); }
+  long FreeMemory() override { return term::AvailableKilobytes(); }
 
   bool ProgramFound(const std::string& fileName) override { return !term::FindProgram(fileName, ownDir_).empty(); }
-  PrinterStatus PrinterWrite(const std::string& bytes) override;
+  PrinterStatus PrinterWrite(const std::string& bytes) override { return term::WriteToPrinter(bytes); }
   std::vector<std::string> PrintDestinations() override { return term::ListPrintDestinations(); }
 
   // The final frame of a run.
   void Finish() { Present(); }
+  // What hands the terminal back to the shell, for the signal handlers.
+  std::string LeaveText() const;
+  std::string EnterText() const;
 
  protected:
   void DoStartProgram(const std::string& fileName) override;
 
  private:
   void TakeSignals();
-  bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenCols; }
-  void ShowTooSmall();
+  bool TooSmall() const { return termRows_ < kScreenRows || termCols_ < kScreenCols; }
+  void ShowTooSmall(std::string& out);
   void WaitWhileTooSmall();
+  // Reads what the terminal has sent, waiting up to waitMs (-1: until
+  // something comes) for the first bytes.
   void Pump(int waitMs);
-  void TerminalGone();
-  void DrawCell(int row, int col, int top, int left);
+  [[noreturn]] void TerminalGone();
 
   CellMemory cells_{};
-  CellMemory sent_{};
-  bool redrawAll_ = true;   // the next frame sends every cell
-  bool clearFirst_ = true;  // ... after clearing the terminal
+  term::Shown shown_;
+  bool entered_ = false;    // the program's screen and mouse reporting are on
   bool showingTooSmall_ = false;
+  bool wholeFrame_ = true;  // the next frame sends every cell
+  int termRows_ = 0, termCols_ = 0;
   int cursorRow_ = 1, cursorCol_ = 1;
   bool cursorVisible_ = false;
-  int shownRow_ = -1, shownCol_ = -1, shownVisible_ = -1;
+  int cursorShown_ = -1;  // on the terminal: 1 shown, 0 hidden, -1 unknown
   ColourDepth depth_ = ColourDepth::None;
-  term::PairTable pairs_{ColourDepth::None, 0};
-  std::array<wchar_t, 256> glyphs_{};
+  bool utf8_ = true;
+  term::FrameWriter writer_;
   bool mousePresent_ = false;
   std::string ownDir_;
+  int escapeDelayMs_ = kEscapeDelayMs;
 
   term::KeyParser parser_;
   term::MouseTracker mouse_;
+  bool mouseNews_ = false;  // mouse reports came since the last key test
+  bool mouseRead_ = false;  // the mouse was read since the last key test
+  bool idle_ = false;       // the last key test said no, and the program did nothing since
+  MouseReading lastReading_;
   std::deque<std::string> keys_;
   double lastByte_ = 0;
 };
 
-TerminalPlatform::TerminalPlatform(std::string ownDir, const term::ScreenCarry* carry)
-    : ownDir_(std::move(ownDir)) {
+ColourDepth DepthOf(const term::TermStrings& s) {
+  if (s.setaf.empty() || s.setab.empty()) return ColourDepth::None;
+  if (s.colours >= 16) return ColourDepth::Sixteen;
+  if (s.colours >= 8) return ColourDepth::Eight;
+  return ColourDepth::None;
+}
+
+TerminalPlatform::TerminalPlatform(std::string ownDir, const term::ScreenCarry* carry, term::TermStrings strings,
+                                   bool utf8)
+    : depth_(DepthOf(strings)),
+      utf8_(utf8),
+      writer_(strings, DepthOf(strings), utf8 ? term::Utf8Glyphs() : term::LocaleGlyphs(strings, InLocale)),
+      ownDir_(std::move(ownDir)),
+      escapeDelayMs_(EscapeDelayMs()) {
   for (Cell& c : cells_) c = Cell{' ', 7};
+  WindowSize(termRows_, termCols_);
   if (carry != nullptr) {
     cells_ = carry->cells;
     cursorRow_ = carry->cursorRow;
     cursorCol_ = carry->cursorCol;
     cursorVisible_ = carry->cursorVisible;
     for (const std::string& code : term::SplitKeyCodes(carry->keys)) keys_.push_back(code);
-    // The terminal shows these cells already: the first frame repaints them
-    // in place instead of clearing first, so nothing flashes.
-    clearFirst_ = false;
+    if (carry->terminalKept) {
+      // The terminal is still in the program's modes and shows what the
+      // starter sent; in a window of the same size nothing of it is sent
+      // again.
+      entered_ = true;
+      cursorShown_ = carry->cursorShown;
+      if (carry->termRows == termRows_ && carry->termCols == termCols_) {
+        shown_ = carry->shown;
+        wholeFrame_ = !shown_.cellsKnown;
+      }
+    }
   }
-
-  for (std::size_t b = 0; b < glyphs_.size(); ++b) {
-    wchar_t g = static_cast<wchar_t>(kCp437[b]);
-    glyphs_[b] = wcwidth(g) == 1 ? g : L'?';
-  }
-
-  if (has_colors() && start_color() == OK) {
-    if (COLORS >= 16) depth_ = ColourDepth::Sixteen;
-    else if (COLORS >= 8) depth_ = ColourDepth::Eight;
-  }
-  pairs_ = term::PairTable(depth_, COLOR_PAIRS);
 
   // The mouse is there when the terminal's description says it reports one.
-  mousePresent_ = Capability("kmous");
+  mousePresent_ = !term::TermString("kmous").empty();
 
   // The terminal's own key strings, where they differ from the usual forms.
   struct Named {
@@ -207,36 +244,64 @@ TerminalPlatform::TerminalPlatform(std::string ownDir, const term::ScreenCarry* 
       {"kf1", "\0;"},   {"kf2", "\0<"},   {"kEND5", "\0u"}, {"kf49", "\0h"},
   };
   for (const Named& k : kKeys) {
-    const char* s = tigetstr(k.cap);
-    if (s != nullptr && s != reinterpret_cast<const char*>(-1)) parser_.AddSequence(s, std::string(k.code, 2));
+    std::string s = term::TermString(k.cap);
+    if (!s.empty()) parser_.AddSequence(s, std::string(k.code, 2));
   }
+  if (!utf8_) parser_.UseOneByteCharacters(OneByteKeys());
+}
+
+std::string TerminalPlatform::EnterText() const {
+  std::string text = writer_.Strings().smcup;
+  if (mousePresent_) text += kMouseOn;
+  return text;
+}
+
+std::string TerminalPlatform::LeaveText() const {
+  const term::TermStrings& s = writer_.Strings();
+  std::string text;
+  if (mousePresent_) text += kMouseOff;
+  text += s.sgr0;
+  if (!s.rmacs.empty() && s.sgr0.find(s.rmacs) == std::string::npos) text += s.rmacs;
+  text += s.cnorm;
+  if (s.rmcup.empty()) {
+    // No screen of its own to leave: the shell goes on below the screen.
+    text += term::Expand(s.cup, std::max(0, termRows_ - 1), 0);
+    text += "\r\n";
+  }
+  text += s.rmcup;
+  return text;
 }
 
 void TerminalPlatform::TakeSignals() {
-  if (term::TakeResized()) {
-    struct winsize ws {};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
-    redrawAll_ = true;
-    clearFirst_ = true;
+  bool resized = term::TakeResized();
+  bool resumed = term::TakeResumed();
+  if (!resized && !resumed) return;
+  term::DrainWakeUps();
+  if (resized) {
+    WindowSize(termRows_, termCols_);
+    term::SetLeaveText(LeaveText());
   }
-  if (term::TakeResumed()) {
-    redrawAll_ = true;
-    clearFirst_ = true;
-    shownVisible_ = -1;
-  }
+  // The terminal's screen is not what was sent: everything goes again.
+  shown_.cellsKnown = false;
+  shown_.row = shown_.col = -1;
+  shown_.pen.known = false;
+  wholeFrame_ = true;
+  if (resumed) cursorShown_ = -1;
 }
 
-void TerminalPlatform::ShowTooSmall() {
-  werase(stdscr);
+void TerminalPlatform::ShowTooSmall(std::string& out) {
+  const term::TermStrings& s = writer_.Strings();
   // The message, broken into lines that fit, in the middle of the window.
+  std::string message = kTooSmall;
+  if (!utf8_) message.replace(message.find("\xe2\x80\x94"), 3, "-");
   std::vector<std::string> lines;
-  std::istringstream words(kTooSmall);
+  std::istringstream words(message);
   std::string word, line;
-  auto width = [](const std::string& s) {  // characters, not bytes
-    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xc0) != 0x80; }));
+  auto width = [](const std::string& t) {  // characters, not bytes
+    return static_cast<int>(std::count_if(t.begin(), t.end(), [](char c) { return (c & 0xc0) != 0x80; }));
   };
   while (words >> word) {
-    if (!line.empty() && width(line) + 1 + width(word) > COLS) {
+    if (!line.empty() && width(line) + 1 + width(word) > termCols_) {
       lines.push_back(line);
       line.clear();
     }
@@ -244,93 +309,65 @@ void TerminalPlatform::ShowTooSmall() {
   }
   if (!line.empty()) lines.push_back(line);
   lines.push_back("");
-  lines.push_back("(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")");
-  int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
-  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
-    int left = std::max(0, (COLS - width(lines[i])) / 2);
-    mvwaddnstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str(), -1);
+  lines.push_back("(now " + std::to_string(termCols_) + " x " + std::to_string(termRows_) + ")");
+  writer_.PlainPen(shown_, out);
+  out += s.clear;
+  int top = std::max(0, (termRows_ - static_cast<int>(lines.size())) / 2);
+  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < termRows_; ++i) {
+    if (lines[i].empty()) continue;
+    int left = std::max(0, (termCols_ - width(lines[i])) / 2);
+    out += term::Expand(s.cup, top + static_cast<int>(i), left);
+    out += lines[i].substr(0, static_cast<std::size_t>(std::max(0, termCols_ - 1)));
   }
-  if (shownVisible_ != 0) curs_set(0);
-  shownVisible_ = 0;
-  leaveok(stdscr, TRUE);
-  clearok(curscr, TRUE);
-  wnoutrefresh(stdscr);
-  doupdate();
+  if (cursorShown_ != 0) out += s.civis;
+  cursorShown_ = 0;
+  shown_.cellsKnown = false;
+  shown_.row = shown_.col = -1;
   showingTooSmall_ = true;
-}
-
-void TerminalPlatform::DrawCell(int row, int col, int top, int left) {
-  const Cell& cell = cells_[static_cast<std::size_t>(row * kScreenCols + col)];
-  CellStyle st = term::StyleForAttr(cell.attr, depth_);
-  attr_t a = A_NORMAL;
-  if (st.bold) a |= A_BOLD;
-  if (st.blink) a |= A_BLINK;
-  if (st.reverse) a |= A_REVERSE;
-  if (st.underline) a |= A_UNDERLINE;
-  wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
-  cchar_t cc;
-  bool isNew = false;
-  int pair = pairs_.PairFor(st.combination, isNew);
-  if (isNew) init_pair(static_cast<short>(pair), static_cast<short>(st.fg), static_cast<short>(st.bg));
-  setcchar(&cc, text, a, static_cast<short>(pair), nullptr);
-  mvwadd_wch(stdscr, top + row, left + col, &cc);
 }
 
 void TerminalPlatform::Present() {
   TakeSignals();
+  std::string out;
+  if (!entered_) {
+    out += EnterText();
+    entered_ = true;
+  }
+  const term::TermStrings& s = writer_.Strings();
   if (TooSmall()) {
-    if (!showingTooSmall_ || redrawAll_) ShowTooSmall();
-    redrawAll_ = false;
+    if (!showingTooSmall_ || wholeFrame_) ShowTooSmall(out);
+    wholeFrame_ = false;
+    term::WriteAll(out);
     return;
   }
   if (showingTooSmall_) {
     showingTooSmall_ = false;
-    redrawAll_ = true;
-    clearFirst_ = true;
+    shown_.cellsKnown = false;
+    wholeFrame_ = true;
   }
   // The 80 x 25 screen sits in the middle of a larger window.
-  int top = (LINES - kScreenRows) / 2;
-  int left = (COLS - kScreenCols) / 2;
-  bool whole = redrawAll_;
-  bool changed = whole;
-  if (whole) {
-    werase(stdscr);
-    for (int r = 0; r < kScreenRows; ++r)
-      for (int c = 0; c < kScreenCols; ++c) DrawCell(r, c, top, left);
-    // Without clearing, the terminal library takes the terminal to show
-    // what it last knew (nothing) and sends every cell anyway.
-    clearok(curscr, clearFirst_ ? TRUE : FALSE);
-    clearok(newscr, clearFirst_ ? TRUE : FALSE);
-    clearok(stdscr, clearFirst_ ? TRUE : FALSE);
-    redrawAll_ = false;
-    clearFirst_ = false;
-  } else {
-    for (const term::CellRun& run : term::ChangedRuns(sent_, cells_)) {
-      for (int c = run.col; c < run.col + run.count; ++c) DrawCell(run.row, c, top, left);
-      changed = true;
-    }
-  }
-  sent_ = cells_;
-
+  int top = (termRows_ - kScreenRows) / 2;
+  int left = (termCols_ - kScreenCols) / 2;
+  bool whole = wholeFrame_ || !shown_.cellsKnown;
+  if (whole) out += kFrameBegin;
+  // The cursor is hidden before the cells change and shown once it stands
+  // in its place.
   int visible = cursorVisible_ ? 1 : 0;
-  if (visible != shownVisible_ && !visible) curs_set(0);  // hidden before the frame is drawn
+  if (cursorShown_ != 0 && (!visible || whole)) {
+    out += s.civis;
+    cursorShown_ = 0;
+  }
+  std::size_t before = out.size();
+  writer_.Update(cells_, shown_, top, left, termRows_, termCols_, out);
+  if (out.size() != before) idle_ = false;  // the program is busy drawing
   if (visible) {
-    changed = changed || cursorRow_ != shownRow_ || cursorCol_ != shownCol_ || visible != shownVisible_;
-    leaveok(stdscr, FALSE);
-    wmove(stdscr, top + cursorRow_ - 1, left + cursorCol_ - 1);
-  } else {
-    leaveok(stdscr, TRUE);
+    writer_.MoveTo(top + cursorRow_ - 1, left + cursorCol_ - 1, shown_, out);
+    if (cursorShown_ != 1) out += s.cnorm;
+    cursorShown_ = 1;
   }
-  if (changed) {
-    if (whole) term::WriteAll(kFrameBegin);
-    wnoutrefresh(stdscr);
-    doupdate();
-    if (whole) term::WriteAll(kFrameEnd);
-  }
-  if (visible != shownVisible_ && visible) curs_set(1);  // shown once it stands in place
-  shownVisible_ = visible;
-  shownRow_ = cursorRow_;
-  shownCol_ = cursorCol_;
+  if (whole) out += kFrameEnd;
+  wholeFrame_ = false;
+  term::WriteAll(out);
 }
 
 void TerminalPlatform::TerminalGone() {
@@ -339,19 +376,17 @@ void TerminalPlatform::TerminalGone() {
   std::exit(128 + SIGHUP);
 }
 
-// Reads what the terminal has sent: waits up to waitMs for the first bytes
-// (less while an Esc waits for its delay), then takes whatever else is
-// already there.  Keys go to the key buffer, mouse reports to the mouse.
 void TerminalPlatform::Pump(int waitMs) {
   TakeSignals();
   for (int round = 0; round < 64; ++round) {
     int timeout = round == 0 ? waitMs : 0;
     if (parser_.Pending()) {
-      double left = lastByte_ + kEscapeDelay - Now();
-      timeout = std::min(timeout, std::max(0, static_cast<int>(std::ceil(left * 1000))));
+      double left = lastByte_ + escapeDelayMs_ / 1000.0 - Now();
+      int leftMs = std::max(0, static_cast<int>(std::ceil(left * 1000)));
+      timeout = timeout < 0 ? leftMs : std::min(timeout, leftMs);
     }
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    int n = poll(&p, 1, timeout);
+    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {term::WakeUpDescriptor(), POLLIN, 0}};
+    int n = poll(p, p[1].fd >= 0 ? 2 : 1, timeout);
     if (n < 0) {
       if (errno == EINTR) {
         TakeSignals();
@@ -360,7 +395,12 @@ void TerminalPlatform::Pump(int waitMs) {
       TerminalGone();
     }
     if (n == 0) break;
-    if (p.revents & POLLIN) {
+    if (p[1].fd >= 0 && (p[1].revents & POLLIN)) {
+      term::DrainWakeUps();
+      TakeSignals();
+      if (!(p[0].revents & POLLIN)) break;
+    }
+    if (p[0].revents & POLLIN) {
       unsigned char buf[512];
       ssize_t got = read(STDIN_FILENO, buf, sizeof buf);
       if (got > 0) {
@@ -369,15 +409,16 @@ void TerminalPlatform::Pump(int waitMs) {
       } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
         TerminalGone();
       }
-    } else if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    } else if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
       TerminalGone();
     }
   }
-  if (parser_.Pending() && Now() - lastByte_ >= kEscapeDelay) parser_.Timeout();
+  if (parser_.Pending() && Now() - lastByte_ >= escapeDelayMs_ / 1000.0) parser_.Timeout();
   while (parser_.HasEvent()) {
     term::InputEvent e = parser_.Take();
     if (e.kind == term::InputEvent::Kind::Mouse) {
       mouse_.Apply(e.mouse);
+      mouseNews_ = true;
     } else if (keys_.size() < kKeyBuffer) {
       keys_.push_back(std::move(e.code));
     }
@@ -387,20 +428,34 @@ void TerminalPlatform::Pump(int waitMs) {
 void TerminalPlatform::WaitWhileTooSmall() {
   while (TooSmall()) {
     Present();
-    Pump(kSmallWaitMs);
+    Pump(-1);
     keys_.clear();  // typed at a message, not at the program
     TakeSignals();
   }
 }
 
+// The first "no" is said at once.  Asked again with nothing done in
+// between (no key read, nothing drawn, no new mouse reading), the program
+// is only waiting: the wait goes on in the kernel until the terminal sends
+// something or a signal comes, so a program waiting for a key costs
+// nothing.
 bool TerminalPlatform::KeyWaiting() {
   Present();
   WaitWhileTooSmall();
   Pump(0);
-  if (keys_.empty()) {
-    Pump(kKeyPollMs);
-    WaitWhileTooSmall();
+  bool news = mouseNews_ || (mouseRead_ && mouse_.Pending());
+  mouseNews_ = mouseRead_ = false;
+  if (!keys_.empty()) {
+    idle_ = false;
+    return true;
   }
+  if (news || !idle_) {  // the caller reads the mouse first
+    idle_ = true;
+    return false;
+  }
+  Pump(-1);
+  WaitWhileTooSmall();
+  mouseNews_ = false;  // this "no" tells of it
   return !keys_.empty();
 }
 
@@ -409,10 +464,11 @@ std::string TerminalPlatform::ReadKeyCode() {
     Present();
     WaitWhileTooSmall();
     if (!keys_.empty()) break;
-    Pump(kSmallWaitMs);
+    Pump(-1);
   }
   std::string code = std::move(keys_.front());
   keys_.pop_front();
+  idle_ = false;
   return code;
 }
 
@@ -420,18 +476,22 @@ MouseReading TerminalPlatform::ReadMouse() {
   Present();
   WaitWhileTooSmall();
   Pump(0);
-  return mouse_.Read();
+  mouseRead_ = true;
+  MouseReading m = mouse_.Read();
+  if (m.buttons != lastReading_.buttons || m.row != lastReading_.row || m.col != lastReading_.col) idle_ = false;
+  lastReading_ = m;
+  return m;
 }
 
 void TerminalPlatform::ParkMouse(int row, int col) {
   Pump(0);
   mouse_.Park(row, col);
+  idle_ = false;
 }
-
-double TerminalPlatform::Now() { return term::ClockSeconds(); }
 
 // Keys pressed during a pause stay in the key buffer for the program.
 void TerminalPlatform::Pause(double seconds) {
+  idle_ = false;
   Present();
   double end = Now() + std::max(0.0, seconds);
   for (;;) {
@@ -443,10 +503,6 @@ void TerminalPlatform::Pause(double seconds) {
   }
 }
 
-CalendarDate TerminalPlatform::Today() { return term::TodaysDate(); }
-long TerminalPlatform::FreeMemory() { return term::AvailableKilobytes(); }
-PrinterStatus TerminalPlatform::PrinterWrite(const std::string& bytes) { return term::WriteToPrinter(bytes); }
-
 void TerminalPlatform::DoStartProgram(const std::string& fileName) {
   std::string path = term::FindProgram(fileName, ownDir_);
   if (path.empty()) throw MachineError(53, "File not found: " + fileName);
@@ -457,21 +513,56 @@ void TerminalPlatform::DoStartProgram(const std::string& fileName) {
   carry.cursorCol = cursorCol_;
   carry.cursorVisible = cursorVisible_;
   for (const std::string& k : keys_) carry.keys += k;
+  // A program of the suite (built beside this one) takes the terminal over
+  // as it stands: its modes, its mouse reporting and what it shows.  Any
+  // other program gets the shell's modes, with the screen left up.
+  bool ours = path.rfind(ownDir_ + "/", 0) == 0 && !ownDir_.empty();
+  if (ours && term::HaveShellModes()) {
+    carry.terminalKept = true;
+    carry.termRows = termRows_;
+    carry.termCols = termCols_;
+    carry.shown = shown_;
+    carry.cursorShown = cursorShown_;
+    carry.mouseOn = mousePresent_;
+    const termios& shell = term::ShellModes();
+    carry.shellModes.assign(reinterpret_cast<const char*>(&shell), sizeof shell);
+  }
   int fd = term::HandCarryOn(carry);
+  if (!carry.terminalKept) {
+    std::string out;
+    if (mousePresent_) out += kMouseOff;
+    writer_.PlainPen(shown_, out);
+    if (cursorShown_ != 1) out += writer_.Strings().cnorm;
+    term::WriteAll(out);
+    if (term::HaveShellModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, &term::ShellModes());
+  }
 
-  // The terminal's modes go back to the shell's, but the program's screen
-  // stays up: the started program takes it over as it is.
-  term::WriteAll(kMouseOff);
-  reset_shell_mode();
   int err = term::StartInPlace(path);
 
   if (fd >= 0) {
     close(fd);
     unsetenv(term::kScreenFdVariable);
   }
-  reset_prog_mode();
-  if (mousePresent_) term::WriteAll(kMouseOn);
+  if (!carry.terminalKept) {
+    term::EnterProgramModes();
+    shown_.pen.known = false;
+    cursorShown_ = -1;
+    entered_ = false;  // mouse reporting on again with the next frame
+  }
   throw MachineError(53, "Cannot start " + path + ": " + std::strerror(err));
+}
+
+// The modes the program runs the terminal in: keys one at a time without
+// echo, Ctrl+C still a signal, no flow control (Ctrl+S would freeze the
+// screen), all eight bits, Enter as CR.
+termios ProgramModes(const termios& shell) {
+  termios m = shell;
+  m.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+  m.c_lflag |= ISIG;
+  m.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ISTRIP | ICRNL | INLCR | IGNCR);
+  m.c_cc[VMIN] = 1;
+  m.c_cc[VTIME] = 0;
+  return m;
 }
 
 }  // namespace
@@ -481,7 +572,7 @@ int RunOnTerminal(int argc, char** argv, ProgramEntry entry) {
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   const char* me = argc > 0 ? argv[0] : "veltram";
 
-  UseUtf8Locale();
+  bool utf8 = UseUsersCharacterSet();
   term::ScreenCarry carry;
   bool carried = term::TakeCarry(carry);
 
@@ -489,66 +580,62 @@ int RunOnTerminal(int argc, char** argv, ProgramEntry entry) {
     std::fprintf(stderr, "%s: needs a terminal\n", me);
     return 1;
   }
-  if (struct termios shell {}; tcgetattr(STDIN_FILENO, &shell) == 0) term::SetShellModes(shell);
-
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "%s: cannot use the terminal type \"%s\"\n", me, type != nullptr ? type : "");
+  const char* type = std::getenv("TERM");
+  if (!term::LoadTerminalDescription(STDOUT_FILENO)) {
+    std::fprintf(stderr, "%s: the terminal type \"%s\" is unknown here (no terminfo entry)\n", me,
+                 type != nullptr ? type : "");
     return 1;
   }
-  set_term(screen);
-  term::MarkActive();
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  typeahead(-1);  // the backend reads the keys itself
-  // No flow control (Ctrl+S would freeze the screen) and all eight bits.
-  struct termios modes {};
-  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ISTRIP);
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  term::TermStrings strings = term::LoadTermStrings();
+  if (strings.cup.empty() || term::TermFlag("hc")) {
+    std::fprintf(stderr, "%s: the terminal type \"%s\" cannot place the cursor; VELTRAM needs one that can\n", me,
+                 type != nullptr ? type : "");
+    return 1;
   }
-  def_prog_mode();
-  if (tcgetattr(STDIN_FILENO, &modes) == 0) term::SetProgramModes(modes);
+
+  // The shell's modes: as the terminal has them, or, when the starter kept
+  // the terminal in the program's modes, as it handed them on.
+  struct termios shell {};
+  bool kept = carried && carry.terminalKept && carry.shellModes.size() == sizeof shell;
+  if (kept) {
+    std::memcpy(&shell, carry.shellModes.data(), sizeof shell);
+    term::SetShellModes(shell);
+  } else {
+    carry.terminalKept = false;
+    if (tcgetattr(STDIN_FILENO, &shell) == 0) term::SetShellModes(shell);
+  }
+  if (term::HaveShellModes()) {
+    termios modes = ProgramModes(term::ShellModes());
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+    term::SetProgramModes(modes);
+  }
+  term::MarkActive();
 
   std::string ownDir = term::OwnDirectory(me);
-  TerminalPlatform platform(ownDir, carried ? &carry : nullptr);
-
-  std::string leave = kMouseOff;
-  Append(leave, tigetstr("sgr0"));
-  Append(leave, tigetstr("cnorm"));
-  Append(leave, tigetstr("rmcup"));
-  term::SetLeaveText(leave);
-  std::string enter;
-  Append(enter, tigetstr("smcup"));
-  if (platform.MousePresent()) enter += kMouseOn;
-  term::SetEnterText(enter);
+  TerminalPlatform platform(ownDir, carried ? &carry : nullptr, strings, utf8);
+  term::SetLeaveText(platform.LeaveText());
+  term::SetEnterText(platform.EnterText());
 
   term::InstallSignalHandlers();
   gPreviousTerminate = std::set_terminate(OnTerminate);
   static bool exitHandlerSet = false;
   if (!exitHandlerSet) exitHandlerSet = std::atexit(OnExit) == 0;
 
-  // The first frame: the carried screen (or a blank one) at once.
-  platform.Present();
-  if (platform.MousePresent()) term::WriteAll(kMouseOn);
-
+  // No frame yet: the first one goes out when the program first waits,
+  // with its screen drawn, so a start shows no empty screen in between.
   int status = 1;
   try {
     status = entry(platform, args);
     platform.Finish();
   } catch (const std::exception& e) {
-    LeaveOrderly();
+    term::LeaveTerminal();
     std::fprintf(stderr, "%s: %s\n", me, e.what());
     return 1;
   } catch (...) {
-    LeaveOrderly();
+    term::LeaveTerminal();
     throw;
   }
-  LeaveOrderly();
-  delscreen(screen);
+  term::LeaveTerminal();
   return status;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/terminal/ttystate.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,6 +24,16 @@ char gLeaveText[512];
 std::size_t gLeaveLength = 0;
 char gEnterText[512];
 std::size_t gEnterLength = 0;
+int gWakeRead = -1, gWakeWrite = -1;
+
+void WakeUp() {
+  if (gWakeWrite >= 0) {
+    int savedErrno = errno;
+    ssize_t ignored = write(gWakeWrite, "w", 1);  // a full pipe already wakes the reader
+    (void)ignored;
+    errno = savedErrno;
+  }
+}
 
 void Store(char* buffer, std::size_t size, std::size_t& length, const std::string& text) {
   length = text.size() < size ? text.size() : 0;
@@ -39,7 +50,10 @@ extern "C" void OnFatalSignal(int sig) {
   raise(sig);  // the handler was reset on entry: the default action follows
 }
 
-extern "C" void OnResize(int) { gResized = 1; }
+extern "C" void OnResize(int) {
+  gResized = 1;
+  WakeUp();
+}
 
 void InstallStopHandler();
 
@@ -61,6 +75,7 @@ extern "C" void OnStop(int) {
     WriteAll(gEnterText, gEnterLength);
     gActive = 1;
     gResumed = 1;
+    WakeUp();
   }
   errno = savedErrno;
 }
@@ -105,6 +120,10 @@ void SetProgramModes(const termios& modes) {
   gHaveProgramModes = true;
 }
 
+void EnterProgramModes() {
+  if (gHaveProgramModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gProgramModes);
+}
+
 void SetLeaveText(const std::string& text) { Store(gLeaveText, sizeof gLeaveText, gLeaveLength, text); }
 void SetEnterText(const std::string& text) { Store(gEnterText, sizeof gEnterText, gEnterLength, text); }
 
@@ -120,6 +139,13 @@ void LeaveTerminal() {
 }
 
 void InstallSignalHandlers() {
+  if (gWakeRead < 0) {
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+      gWakeRead = fds[0];
+      gWakeWrite = fds[1];
+    }
+  }
   struct sigaction sa {};
   BlockTerminalSignals(sa.sa_mask);
   sa.sa_handler = OnEndSignal;
@@ -149,6 +175,14 @@ bool TakeResumed() {
   if (!gResumed) return false;
   gResumed = 0;
   return true;
+}
+
+int WakeUpDescriptor() { return gWakeRead; }
+
+void DrainWakeUps() {
+  char buf[64];
+  while (gWakeRead >= 0 && read(gWakeRead, buf, sizeof buf) > 0) {
+  }
 }
 
 }  // namespace velt::term

@@ -25,6 +25,8 @@ bool HaveShellModes();
 const termios& ShellModes();
 // The modes the program runs the terminal in, set again after Ctrl+Z.
 void SetProgramModes(const termios& modes);
+// Sets the program's modes again (after a program start that failed).
+void EnterProgramModes();
 
 // What puts the terminal back for the shell, and what takes it over again
 // after a stop.
@@ -48,5 +50,11 @@ void InstallSignalHandlers();
 // reported once.
 bool TakeResized();
 bool TakeResumed();
+
+// Becomes readable when a signal has news for the program (a size change,
+// a return from a stop), so that a wait for the keyboard ends at once;
+// -1 before the handlers are installed.  DrainWakeUps empties it.
+int WakeUpDescriptor();
+void DrainWakeUps();
 
 }  // namespace velt::term
