@@ -32,7 +32,8 @@ constexpr double kMaxDay = 31;
 //
 // Only a date of the 8-character shape nn/nn/nn is turned: the turn moves
 // its last two characters to the front, which for any other text (a torn
-// or foreign record) gives a new text to turn again at every pass.
+// or foreign record) gives a new text to turn again at every pass.  A date
+// turned once never reads as old again.
 bool HasDateShape(const std::string& date) {
   if (date.size() != 8 || date[2] != '/' || date[5] != '/') return false;
   for (size_t i : {0, 1, 3, 4, 6, 7})
@@ -42,8 +43,11 @@ bool HasDateShape(const std::string& date) {
 
 bool HoldsOldDateForm(const std::string& date) {
   if (!HasDateShape(date)) return false;
-  if (NumericValue(LeftText(date, 2)) > kMaxMonth) return false;
-  return NumericValue(MidText(date, 4, 2)) > kMaxMonth || NumericValue(MidText(date, 7, 2)) > kMaxDay;
+  double month = NumericValue(LeftText(date, 2)), day = NumericValue(MidText(date, 4, 2));
+  // An old date has a month and a day in front; one that has not (00/95/06)
+  // is no date of either form, and turned it would read as old again.
+  if (month > kMaxMonth || day > kMaxDay) return false;
+  return day > kMaxMonth || NumericValue(MidText(date, 7, 2)) > kMaxDay;
 }
 
 // A record whose date is in the old form becomes 01h, the date in yy/mm/dd
