@@ -1,7 +1,6 @@
 #include "userdata.h"
 
 #include <algorithm>
-#include <fstream>
 #include <unordered_set>
 
 #include "dates.h"
@@ -64,18 +63,6 @@ std::string WithStoredDateForm(const std::string& line) {
 std::string DateKey(const std::string& record) {
   size_t open = record.find(kRecordOpen);
   return MidText(record, static_cast<long>(open) + 2, kDateKeyLength);
-}
-
-// Whether the file's last byte ends a line (true for an empty file too).
-bool EndsWithLineEnd(const std::string& name) {
-  std::ifstream f(DiskName(name), std::ios::binary | std::ios::ate);
-  if (!f) return true;
-  std::streamoff size = f.tellg();
-  if (size <= 0) return true;
-  f.seekg(size - 1);
-  char last = 0;
-  f.get(last);
-  return last == '\n' || last == '\r';
 }
 
 // The digits of a whole-number text raised by one ("99" -> "100",
@@ -147,13 +134,7 @@ void AppendDayRecords(const std::string& userName, const std::vector<std::string
     ReplaceFileLines(name, lines);
     return;
   }
-  if (EndsWithLineEnd(name)) {
-    AppendLines(name, records);
-    return;
-  }
-  std::vector<std::string> lines{""};  // closes the torn last line
-  lines.insert(lines.end(), records.begin(), records.end());
-  AppendLines(name, lines);
+  AppendLines(name, records);  // closes a torn last line first
 }
 
 void WriteUserFile(const std::string& userName, const std::string& revisionLine,
