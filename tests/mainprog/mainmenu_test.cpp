@@ -181,7 +181,8 @@ TEST(MainMenuTest, TheMouseStepsAndChooses) {
 TEST(MainMenuTest, RoundTripThroughAnotherProgramComesBackOnItsItem) {
   Scenario s;
   WriteReturn(s, "1");
-  s.Press("c");     // v302 starts mealtally, which hands straight back
+  s.Press("c");     // v302 starts mealtally
+  s.Enter().Esc();  // the day's weight as offered, then out of the food chart menu
   s.Then([&] { EXPECT_EQ(HighlightedItem(s), 4) << s.Dump(); });
   s.Press("x");
   std::vector<std::string> ran = s.Run("v302");
