@@ -103,6 +103,27 @@ TEST(DishkitTest, ANewUsersChartWithThreeCopiesReachesTheCounter) {
   EXPECT_EQ(result, (std::vector<std::string>{"\x0E" "BEER\x0F\x10", chart[2], chart[3]}));
 }
 
+TEST(DishkitTest, CopyingFromASearchOfTheStandardCharts) {
+  Scenario s;
+  SetUpStarted(s);
+  s.WriteFile("ANNA.NDX", {"\x0E" "MINE\x0F" "Mine\x10"});
+  s.Enter().Press("c").Press("?").Press("light").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("COPY FROM SEARCH: LIGHT")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("1 item"));
+  });
+  s.Enter().Press("3").Enter().Esc();
+  s.Press("?").Press("zzz").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("No item of the standard charts holds ZZZ.")) << s.Dump();
+  });
+  s.Press(" ").Esc().Esc().Esc();
+  s.Run("dishkit", {}, "v302");
+  std::vector<std::string> chart = s.Lines("MINE.ANN");
+  ASSERT_EQ(chart.size(), 2u);
+  EXPECT_EQ(SplitItemLine(chart[1])[field::Qua], "36");
+  EXPECT_EQ(SplitItemLine(chart[1])[field::Cals], "309");
+  EXPECT_FALSE(s.Exists("LIGHT.DAT"));  // the editor's search leaves no result file
+}
+
 TEST(DishkitTest, TypingAnExerciseItemWithAllItsFields) {
   Scenario s;
   SetUpStarted(s);
