@@ -191,7 +191,8 @@ TEST(DishkitTest, ReorderRenameEditDeleteAndRemove) {
 TEST(DishkitTest, NamesThatAreRefused) {
   Scenario s;
   SetUpStarted(s);
-  s.WriteFile("TAKEN.ANN", {"not a chart of hers"});
+  s.WriteFile("TAKEN.ANN", {"not a chart of hers", "93/12/21,150"});
+  s.WriteFile("OLD.ANN", {"An old chart of hers", kBeer});
   s.Press("a").Press("Mine").Enter();
   s.Scan(keys::CtrlEnd).Press("VELT").Enter().Then([&] {
     EXPECT_TRUE(s.ScreenHas("VELT is the name of a file of VELTRAM's own.")) << s.Dump();
@@ -200,9 +201,13 @@ TEST(DishkitTest, NamesThatAreRefused) {
   s.Scan(keys::CtrlEnd).Press("A.B").Enter().Then([&] {
     EXPECT_TRUE(s.ScreenHas("A file name holds only A-Z, 0-9 and _.")) << s.Dump();
   });
-  // A file of that name already here is never overwritten.
+  // A file of that name already here is never overwritten: a chart may be
+  // listed as it is, any other file not at all.
   s.Scan(keys::CtrlEnd).Press("TAKEN").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("TAKEN.ANN is already here.")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("TAKEN.ANN is already here and is no food chart.")) << s.Dump();
+  });
+  s.Press(" ").Enter().Scan(keys::CtrlEnd).Press("OLD").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("List it in your index as it is?")) << s.Dump();
   });
   s.Press("n").Esc();
   s.Press("a").Press("Exercise plan").Enter().Then([&] {
@@ -211,7 +216,8 @@ TEST(DishkitTest, NamesThatAreRefused) {
   s.Esc().Esc();
   s.Run("dishkit", {}, "v302");
   EXPECT_FALSE(s.Exists("ANNA.NDX"));
-  EXPECT_EQ(s.Lines("TAKEN.ANN"), std::vector<std::string>{"not a chart of hers"});
+  EXPECT_EQ(s.Lines("TAKEN.ANN"), (std::vector<std::string>{"not a chart of hers", "93/12/21,150"}));
+  EXPECT_EQ(s.Lines("OLD.ANN"), (std::vector<std::string>{"An old chart of hers", kBeer}));
 }
 
 TEST(DishkitTest, FilesThatDoNotReadWholeAreWrittenOnlyAfterAConfirm) {
