@@ -67,7 +67,9 @@ KeyPair ReadKeyOrMouseWith(Console& con, bool tagging) {
     else if (10 - row > 1) { k.scan = keys::Up; got = true; }
   }
   if (!got) k = ReadKeyboard(con);
-  if (con.mouseActive && !tagging) con.plat.Pause(con.MouseDelay);
+  // The pause keeps one hand movement from giving dozens of steps; a key
+  // typed on the keyboard is answered at once.
+  if (got && !tagging) con.plat.Pause(con.MouseDelay);
   if (got && (k.key == ' ' || k.key == keys::Enter || k.key == keys::Esc)) {
     con.plat.Pause(tagging ? 0.1 : 0.22);
     int b, r, c;
