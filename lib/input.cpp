@@ -1,6 +1,7 @@
 #include "input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "errors.h"
 #include "files.h"
@@ -149,6 +150,7 @@ int RunLetterList(Console& con, LetterList& menu) {
     int barRow = w.row + menu.firstRow + menu.current - 1;
     QATTR(con, barRow, w.col + 1, 1, w.cols - 2, MakeAttr(0, 7));
     ParkCursor(con);
+    if (menu.drawn) std::exchange(menu.drawn, nullptr)();
     KeyPair k = WaitForAnyKeyOrMouse(con);
     QATTR(con, barRow, w.col + 1, 1, w.cols - 2, w.attr);
     if (k.key == 0) {

@@ -378,12 +378,13 @@ void FrameWriter::Update(const CellMemory& want, Shown& shown, int top, int left
       if (!move.empty() && shown.row == tr && shown.col >= left && shown.col < tc) {
         Pen pen = shown.pen;
         std::size_t cost = 0;
-        for (int k = shown.col - left; k < c && cost < move.size(); ++k) {
+        int k = shown.col - left;
+        for (; k < c && cost <= move.size(); ++k) {
           Cell g = drawn(r, k, pen);
           cost += Cost(g, pen);
           PenText(pen, g.attr, glyphs_[g.ch].lineDrawing);
         }
-        if (cost + Cost(drawn(r, c, pen), pen) <= move.size() + Cost(drawn(r, c, shown.pen), shown.pen)) {
+        if (k == c && cost + Cost(drawn(r, c, pen), pen) <= move.size() + Cost(drawn(r, c, shown.pen), shown.pen)) {
           for (int k = shown.col - left; k < c; ++k) Put(drawn(r, k, shown.pen), shown.pen, out);
           shown.col = tc;
           move.clear();
