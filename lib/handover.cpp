@@ -26,6 +26,12 @@ std::string UserNameFromEntry(std::string_view typed) {
   return IsBlankName(name) ? std::string() : name;
 }
 
+std::string FirstNameRefusal(std::string_view entry) {
+  if (IsBlankName(entry)) return "Blank entry - Please try again...";
+  if (entry.find_first_of(",./\\") != std::string_view::npos) return "A first name cannot hold , . / or \\";
+  return "";
+}
+
 bool ReadHandOver(HandOver& h) {
   std::string name = kHandOverFile;
   if (!FileExists(name)) return false;

@@ -16,6 +16,9 @@ inline constexpr const char* kVersion = "3.02b";
 inline constexpr const char* kMainProgramFile = "v302.exe";
 // A first name as typed: at most this many characters make the file stem.
 inline constexpr int kMaxUserNameLength = 8;
+// Left by another program of the suite: its first line is the user to
+// switch to at v302's next start.
+inline constexpr const char* kUserSwitchFile = "nuname.dat";
 
 struct HandOver {
   std::string UserName;
@@ -44,6 +47,10 @@ bool IsBlankName(std::string_view name);
 // The user name a typed first name gives: upper case, made safe as a file
 // stem; "" when the entry is blank.
 std::string UserNameFromEntry(std::string_view typed);
+// Why a typed first name cannot be stored where the programs started by
+// v302 keep it ("" when it can): blank, or holding a comma (the
+// separator of the revision line) or a character of a path.
+std::string FirstNameRefusal(std::string_view entry);
 
 // The window every program but v302 shows when it is started without
 // "temp1.dat": it waits for a key and leaves the screen cleared, grey on

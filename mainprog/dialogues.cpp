@@ -17,7 +17,6 @@ inline constexpr const char* kDemoUser = "VELT";
 inline constexpr const char* kDemoIndexInUse = "velt.ndx";
 inline constexpr const char* kDemoIndexStored = "velt.ndd";
 inline constexpr const char* kFoodTableEditor = "dishkit.exe";
-inline constexpr const char* kUserSwitchFile = "nuname.dat";
 
 // The first-name field: 8 characters on the underline of the name window.
 inline constexpr int kNameRow = 8, kNameCol = 35;

@@ -134,19 +134,21 @@ void DrawForm(OnboardState& s, const PersonalData& d) {
   DrawFigures(s, d);
 }
 
-// A choice from a small menu below the field; returns the item (1..n), 0
-// for Esc.
+// A choice from a small lettered menu beside the field; returns the item
+// (1..n), 0 for Esc.
 int ChooseFrom(OnboardState& s, int row, const std::vector<std::string>& items, int current) {
   Console& con = s.con;
-  MenuItems menu;
-  menu.count = static_cast<int>(items.size());
-  for (int i = 1; i <= menu.count; ++i) menu.text[static_cast<size_t>(i)] = items[static_cast<size_t>(i - 1)];
-  menu.defaultItem = current;
-  int top = std::min(row, kScreenRows - menu.count - 2);
-  OpenWindow(con, top, kValueCol - 2, menu.count + 2, 28, PairAttr(con, 0, 7), 1, 2, 0);
-  BarMenu(con, menu);
+  LetterList menu;
+  menu.items = items;
+  menu.current = current;
+  int count = static_cast<int>(items.size());
+  int top = std::min(row, kScreenRows - count - 2);
+  OpenWindow(con, top, kValueCol - 2, count + 2, 28, PairAttr(con, 0, 7), 1, 2, 0);
+  int pick;
+  while ((pick = RunLetterList(con, menu)) == kLetterListHelp) {
+  }
   CloseWindow(con);
-  return menu.result;
+  return pick;
 }
 
 const std::vector<std::string>& FormHelp() {
@@ -182,11 +184,11 @@ void ChangeField(OnboardState& s, PersonalData& d, int f) {
   };
   switch (f) {
     case kNameField:
-      edit(d.FirstName, CheckFirstNameEntry, [&](const std::string& v) { d.FirstName = UpperCase(CleanText(v, 2)); });
+      edit(d.FirstName, [](const std::string& e) { return FirstNameRefusal(e); }, [&](const std::string& v) { d.FirstName = UpperCase(CleanText(v, 2)); });
       break;
     case kSexField: {
       std::optional<bool> male = IsMale(d.Sex);
-      int pick = ChooseFrom(s, FieldRow(f), {"male", "female"}, male ? (*male ? 1 : 2) : 1);
+      int pick = ChooseFrom(s, FieldRow(f), {"M  male", "F  female"}, male ? (*male ? 1 : 2) : 1);
       if (pick != 0) d.Sex = pick == 1 ? "M" : "F";
       break;
     }

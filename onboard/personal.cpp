@@ -96,12 +96,6 @@ bool WritePersonalData(const std::string& userName, const PersonalData& d) {
   return true;
 }
 
-std::string CheckFirstNameEntry(const std::string& entry) {
-  if (IsBlankName(entry)) return "Blank entry - Please try again...";
-  if (entry.find_first_of(",./\\") != std::string::npos) return "A first name cannot hold , . / or \\";
-  return "";
-}
-
 std::string CheckWeightEntry(const std::string& entry, bool kilograms) {
   if (!IsPlainDecimal(entry))
     return kilograms ? "A weight is a number of kilograms, such as 68 or 68.5"

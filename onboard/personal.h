@@ -40,7 +40,6 @@ bool WritePersonalData(const std::string& userName, const PersonalData& d);
 // The checks of the entries, each giving "" for an entry that can be
 // stored or the message that refuses it.  Weights are checked in the
 // unit in force.
-std::string CheckFirstNameEntry(const std::string& entry);
 std::string CheckWeightEntry(const std::string& entry, bool kilograms);
 std::string CheckDateEntry(const std::string& entry);
 std::string CheckAgeEntry(const std::string& entry);

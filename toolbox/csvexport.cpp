@@ -61,7 +61,7 @@ CsvExport ExportDayRecords(const std::string& userName) {
   e.found = u.found;
   if (!u.found) return e;
   e.table = DayRecordsTable(u.records, KilogramMode());
-  e.fileName = UserFileStem(userName) + ".csv";
+  e.fileName = PerUserFileName(userName, ".csv");
   ReplaceFileLines(e.fileName, e.table.lines);
   return e;
 }

@@ -35,7 +35,8 @@ std::string AskNewUser(ToolboxState& s) {
   std::string name;
   for (;;) {
     SetTextPair(con, 0, 3);
-    FieldEdit e = EditCheckedField(con, 11, 35, kMaxUserNameLength, name, CheckFirstName);
+    FieldEdit e = EditCheckedField(con, 11, 35, kMaxUserNameLength, name,
+                                   [](const std::string& e) { return FirstNameRefusal(e); });
     if (e == FieldEdit::Stored) break;
     if (e == FieldEdit::Escaped) {
       name.clear();
@@ -62,12 +63,6 @@ std::vector<std::string> UsersHere() {
   }
   std::sort(users.begin(), users.end());
   return users;
-}
-
-std::string CheckFirstName(const std::string& entry) {
-  if (IsBlankName(entry)) return "Blank entry - Please try again...";
-  if (entry.find_first_of(",./\\") != std::string::npos) return "A first name cannot hold , . / or \\";
-  return "";
 }
 
 std::string MouseSpeedName(float delay) {

@@ -9,15 +9,11 @@
 
 namespace velt {
 
-inline constexpr const char* kUserSwitchFile = "nuname.dat";
-
 // The users that have files here (a "<name>.cfg" or "<name>.VLT"), in
 // upper case, each once, in order; names that could not be a user's
 // (too long, holding a comma, a blank or a byte that is not printable)
 // are left out.
 std::vector<std::string> UsersHere();
-// Why a typed first name cannot be a user's ("" when it can).
-std::string CheckFirstName(const std::string& entry);
 
 // The named mouse speeds; a delay of 0 is "Normal": no "slomouse.dat".
 struct MouseSpeed {

@@ -142,6 +142,7 @@ void FillVerbosePanel(CounterState& st, const ItemFields& f) {
   // A negative CALS value stands over the rule before it; the rules come
   // back before every fill.
   for (int c : kPanelRules) QPRINT(con, 2, c, std::string(1, kV), ListAttr(st));
+  QPRINT(con, 2, kScreenCols, std::string(1, kV), ListAttr(st));
   PutField(con, 2, 2, 26, 2, LeftText(f[field::Item], 26), bar);
   PutField(con, 3, 3, 26, 2, LeftText(f[field::Descr1], 25), bar);
   PutField(con, 4, 3, 26, 2, LeftText(f[field::Descr2], 25), bar);
@@ -149,6 +150,7 @@ void FillVerbosePanel(CounterState& st, const ItemFields& f) {
   PutField(con, 2, 33, 8, 33, LeftText(f[field::Units], 8), bar);
   bool negative = NumericValue(f[field::Cals]) < 0;
   PutField(con, 2, negative ? 41 : 42, 4, 42, f[field::Cals], bar);
+  if (negative) QPRINT(con, 2, 46, std::string(1, kV), ListAttr(st));
   constexpr std::array<std::pair<int, int>, 6> nutrients = {{{field::Pro, 47}, {field::Crb, 52}, {field::Fat, 57},
                                                              {field::Chl, 62}, {field::Sod, 67}, {field::Pot, 72}}};
   for (auto [k, c] : nutrients) PutField(con, 2, c, 4, c, f[static_cast<size_t>(k)], bar);

@@ -229,6 +229,25 @@ TEST(SearchCharts, AKeyNamingAnotherFileMakesNoResult) {
   }
 }
 
+TEST(SearchCharts, ALinkOrAFolderUnderTheKeysNameIsNeverWrittenThrough) {
+  for (const char* what : {"link", "folder"}) {
+    Search t;
+    t.s.WriteFile("generic.NDX", {Entry("fruit", "Fruits")});
+    t.s.WriteFile("fruit.dat", {"Fruits", kPie});
+    std::string outside = t.s.dir + "/outside";
+    std::filesystem::create_directory(outside);
+    if (std::string(what) == "link") std::filesystem::create_symlink(outside + "/victim", t.s.dir + "/PIE.dat");
+    else std::filesystem::create_directory(t.s.dir + "/PIE.dat");
+    t.s.Press("pie").Enter();
+    t.s.Then([&] { EXPECT_NE(t.s.Row(7).find("The file PIE.DAT is kept:"), std::string::npos) << what << t.s.Dump(); });
+    t.s.Press(" ");
+    SearchOutcome out = t.Run();
+    EXPECT_EQ(out.resultFile, "") << what;
+    EXPECT_FALSE(std::filesystem::exists(outside + "/victim")) << what;
+    EXPECT_FALSE(t.s.Exists("tempdat.dat")) << what;
+  }
+}
+
 TEST(SearchCharts, AnEarlierResultOfThisStayIsWrittenAnew) {
   Search t;
   t.s.WriteFile("generic.NDX", {Entry("fruit", "Fruits")});
@@ -278,6 +297,28 @@ TEST(SearchCharts, ResultHoldsAtMostOneChartOfItems) {
   std::vector<std::string> lines = t.s.Lines(t.Type("tea").resultFile);
   ASSERT_EQ(lines.size(), 301u);
   EXPECT_EQ(lines[300], ItemLine({.item = "Tea 299"}));
+}
+
+// ---- the shipped charts ---------------------------------------------------------
+
+void CopyShippedData(const Scenario& s) {
+  for (const auto& f : std::filesystem::directory_iterator(VELTRAM_DATA_DIR))
+    std::filesystem::copy(f.path(), s.dir + "/" + f.path().filename().string());
+}
+
+TEST(SearchCharts, FindsAFoodOfNoMenuChartInTheShippedCharts) {
+  Search t;
+  CopyShippedData(t.s);
+  std::vector<std::string> charts = SearchChartFiles("ANNA");
+  ASSERT_GT(charts.size(), 18u);
+  // None of the 17 food charts of the menu holds it.
+  for (size_t i = 0; i < 17; ++i) EXPECT_TRUE(FindMatches({charts[i]}, "MASHU").empty()) << charts[i];
+  SearchOutcome out = t.Type("mashu");
+  std::vector<std::string> lines = t.s.Lines(out.resultFile);
+  ASSERT_EQ(lines.size(), 2u);
+  ItemFields f = SplitItemLine(lines[1]);
+  EXPECT_EQ(f[field::Item], "Mashu roots");
+  EXPECT_EQ(f[field::Cals], "135");
 }
 
 TEST(SearchCharts, MissingGenericIndexIsAnError) {

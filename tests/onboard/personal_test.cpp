@@ -8,6 +8,7 @@
 
 #include "energy.h"
 #include "files.h"
+#include "handover.h"
 #include "personal.h"
 #include "progress.h"
 #include "scenario.h"
@@ -99,8 +100,6 @@ TEST(EntryChecks, RefuseWhatCannotBeStored) {
     const char* entry;
     bool accepted;
   } cases[] = {
-      {CheckFirstNameEntry, "ANNA", true},   {CheckFirstNameEntry, "", false},
-      {CheckFirstNameEntry, "A,B", false},   {CheckFirstNameEntry, "A/B", false},
       {CheckDateEntry, "12/01/93", true},    {CheckDateEntry, "02/29/92", true},
       {CheckDateEntry, "02/30/93", false},   {CheckDateEntry, "13/01/93", false},
       {CheckDateEntry, "1/2/93", false},     {CheckDateEntry, "ab/cd/ef", false},
@@ -111,6 +110,8 @@ TEST(EntryChecks, RefuseWhatCannotBeStored) {
       {CheckCaloriesEntry, "1,500", false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.check(c.entry).empty(), c.accepted) << c.entry;
+  for (const char* name : {"", "  ", "A,B", "A/B", "A.B", "A\\B"}) EXPECT_FALSE(FirstNameRefusal(name).empty()) << name;
+  EXPECT_EQ(FirstNameRefusal("MARY ANN"), "");
 
   struct Weight {
     const char* entry;

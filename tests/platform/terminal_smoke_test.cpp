@@ -72,6 +72,28 @@ TEST(TerminalSmoke, StartedProgramTakesOverTheScreenWithoutClearingIt) {
   EXPECT_NE(t.out.find(kShellScreen, before), std::string::npos);
 }
 
+TEST(TerminalSmoke, TheUtilitiesAndThePersonalDataProgramComeBackToTheMainMenu) {
+  TerminalRun t;
+  t.Start(kV302, {"ANNA"});
+  ASSERT_TRUE(t.ReachMainMenu()) << t.out.substr(0, 2000);
+  for (const auto& [key, title] : {std::pair<const char*, const char*>{"u", "VELTRAM UTILITIES"},
+                                   std::pair<const char*, const char*>{"y", "VELTRAM PERSONAL DATA"}}) {
+    std::size_t before = t.out.size();
+    t.Send(key);
+    ASSERT_TRUE(t.ReadUntilFound(title, before, 5000)) << key << " did not start its program";
+    t.ReadUntilQuiet(300, 2000);
+    before = t.out.size();
+    t.Send("\x1b");
+    ASSERT_TRUE(t.ReadUntilFound("MAIN MENU", before, 5000)) << title << " did not start v302 again";
+    t.ReadUntilQuiet(300, 2000);
+  }
+  t.Send("x");
+  int status = t.WaitForEnd(5000);
+  ASSERT_NE(status, -1);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(TerminalSmoke, ASmallWindowWaitsUntilItGrows) {
   TerminalRun t;
   t.Start(kV302, {"ANNA"}, 20, 70);
