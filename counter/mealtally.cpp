@@ -1,14 +1,253 @@
 #include "mealtally.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "calfiles.h"
+#include "chartmenu.h"
+#include "dates.h"
+#include "daysums.h"
+#include "display.h"
 #include "errors.h"
+#include "files.h"
 #include "handover.h"
+#include "input.h"
+#include "progresswindow.h"
+#include "runstate.h"
+#include "text.h"
+#include "translation.h"
+#include "userdata.h"
+#include "weight.h"
+#include "windows.h"
 
 namespace velt {
 
-// Minimal form until the calorie counter is built: hands back to v302.
+namespace {
+
+constexpr const char* kMainProgram = "v302.exe";
+constexpr const char* kDefaultWeight = "150";
+// The list editor's scratch copy of the day's list.
+constexpr const char* kEditScratchFile = "EDIT";
+constexpr const char* kMemoryFlagFile = "memory.dat";
+
+void ShowMemoryFigures(CounterState& st) {
+  if (st.ShowMemory) ShowFreeMemoryBox(st.con);
+}
+
+// The weight text of a day header: from its tenth character on, leading
+// blanks removed; empty for a header of 9 characters or fewer.
+std::string HeaderWeight(const std::string& header) {
+  return header.size() > 9 ? CleanText(MidText(header, 10), 8) : std::string();
+}
+
+std::vector<std::string> ReadIfThere(const char* fileName) {
+  std::string name = fileName;
+  return FileExists(name) ? ReadLines(name) : std::vector<std::string>();
+}
+
+// A working list file found at start-up was left by a run that ended
+// without its exit (power cut, terminal closed, killed): it holds that
+// day's unsaved tags.  It is merged into the calorie list file as the exit
+// would have done, keeping the weight of its own header, and its date is
+// listed for the exit first, so that the day also reaches the user data
+// file.
+void MergeLeftoverWorkingList(CounterState& st) {
+  std::string working = WorkingFileName(st);
+  if (!FileExists(working)) return;
+  std::vector<std::string> lines = ReadLines(working, 1);
+  if (lines.empty() || !IsDayHeader(lines[0])) {
+    // Not a day's list: nothing of a day can be kept from it.
+    RemoveFile(working);
+    return;
+  }
+  std::string date = LeftText(lines[0], 8);
+  AppendLines(kModifiedDatesFile, {date});
+  std::string weight = st.CounterWeight;
+  st.CounterWeight = HeaderWeight(lines[0]);
+  SaveWorkingList(st);
+  st.CounterWeight = weight;
+}
+
+// The weight of the latest stored day (the largest date of "datelist.dat"),
+// read from the first day header of that date; empty when none is known.
+std::string LatestStoredWeight(CounterState& st) {
+  std::vector<std::string> dates = ReadIfThere(kDateListFile);
+  if (dates.empty()) return "";
+  std::string latest = LeftText(*std::max_element(dates.begin(), dates.end()), 8);
+  std::string cal = CalorieFileName(st);
+  if (!FileExists(cal)) return "";
+  for (const std::string& line : ReadLines(cal))
+    if (IsDayHeader(line) && LeftText(line, 8) == latest) return HeaderWeight(line);
+  return "";
+}
+
+// The weight the user data file's revision line carries over (its fourth
+// comma-separated item), or "".
+std::string RevisionLineWeight(const std::string& userName) {
+  UserFile u = ReadUserFile(userName);
+  if (!u.found || !IsCurrentRevision(u.revisionLine) || u.revisionLine.size() <= 4) return "";
+  std::vector<std::string> items;
+  std::string item;
+  for (char c : u.revisionLine) {
+    if (c == ',') {
+      items.push_back(item);
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  items.push_back(item);
+  return items.size() >= 4 ? CleanText(items[3], 2) : "";
+}
+
+void StartUp(CounterState& st) {
+  Console& con = st.con;
+  ProgressWindow progress(con, "       Checking Files       ");
+  st.CounterDate = st.TodayDate;
+  DetectMouse(con);
+  if (con.mouseActive) ReadMouseSpeedFile(con);
+  st.ShowMemory = FileExists(kMemoryFlagFile);
+  DeleteIfExists(kDateListFile);
+  DeleteIfExists(kDateCountFile);
+
+  std::string cal = CalorieFileName(st);
+  if (FileExists(cal)) {
+    std::vector<std::string> first = ReadLines(cal, 1);
+    if (!first.empty() && !first[0].empty() && first[0][0] == '"') {
+      std::string setAside = SetAsideFileName(st);
+      if (FileExists(setAside)) throw VeltError(58, "File already exists");
+      RenameFile(cal, setAside);
+    }
+  }
+  // Modified days a run that ended without its exit did not get to
+  // recompute stay listed, beside the day of a leftover working list.
+  MergeLeftoverWorkingList(st);
+  std::vector<std::string> pending = ReadIfThere(kModifiedDatesFile);
+
+  if (FileExists(cal)) {
+    progress.Step("    Checking Active Dates   ");
+    RebuildDateLists(st);
+    progress.Step("    Sorting Calorie Data    ");
+    SortCalorieFile(st);
+    progress.Step(" Recalling today's cal data ");
+    if (!RecallDay(st)) st.CounterWeight = LatestStoredWeight(st);
+  }
+  if (CleanText(st.CounterWeight, 2).empty()) st.CounterWeight = RevisionLineWeight(st.UserName);
+  if (st.CounterWeight.empty()) st.CounterWeight = kDefaultWeight;
+  progress.Close();
+
+  EnterWeight(st, st.CounterWeight, st.TodayDate);
+
+  std::string today = ToStoredDate(st.TodayDate);
+  std::string working = WorkingFileName(st);
+  if (!FileExists(working)) ReplaceFileLines(working, {today + "," + st.CounterWeight});
+  std::vector<std::string> modified{today};
+  for (const std::string& d : pending)
+    if (!d.empty() && std::find(modified.begin(), modified.end(), d) == modified.end()) modified.push_back(d);
+  ReplaceFileLines(kModifiedDatesFile, modified);
+  ShowMemoryFigures(st);
+}
+
+// The day record of a stored day, from its block of the calorie list file;
+// false when the date has no block.
+bool RecomputeDay(CounterState& st, const std::string& date, std::string& record) {
+  if (!RecallDay(st, date, DateForm::Stored)) return false;
+  std::vector<std::string> header = ReadLines(WorkingFileName(st), 1);
+  std::string weight = header.empty() ? std::string() : HeaderWeight(header[0]);
+  ComputeDaySums(st, 1);
+  const CounterSums& s = st.sums;
+  DaySums sums;
+  sums[daysum::ExerciseCals] = TrimLeading(s.ExerciseCalories);
+  sums[daysum::FoodCals] = TrimLeading(s.FoodCalories);
+  sums[daysum::Protein] = TrimLeading(s.Protein);
+  sums[daysum::Carbohydrate] = TrimLeading(s.Carbohydrate);
+  sums[daysum::Fat] = TrimLeading(s.Fat);
+  sums[daysum::Cholesterol] = TrimLeading(s.Cholesterol);
+  sums[daysum::Sodium] = TrimLeading(s.Sodium);
+  sums[daysum::Potassium] = TrimLeading(s.Potassium);
+  sums[daysum::Fibre] = TrimLeading(s.Fibre);
+  record = BuildDayRecord(date, weight, sums);
+  return true;
+}
+
+// Moves the pending day records into the user data file, which is
+// created, or translated from an older revision, first.  While the file
+// stays of an older revision (the user left the translation alone) the
+// records wait in "modd.dat" for a later exit: appended to an old file they
+// would spoil it for the translation.
+void StorePendingRecords(CounterState& st) {
+  UserFile u = ReadUserFile(st.UserName);
+  if (u.found && !IsCurrentRevision(u.revisionLine)) {
+    DataFileBackup backup = BackUpUserFile(st.UserName);
+    RunTranslationDialogue(st.con, st.UserName, backup.lines);
+    u = ReadUserFile(st.UserName);
+    if (u.found && !IsCurrentRevision(u.revisionLine)) return;
+  }
+  std::vector<std::string> records = ReadIfThere(kPendingRecordsFile);
+  std::erase(records, std::string());
+  AppendDayRecords(st.UserName, records);
+  RemoveFile(kPendingRecordsFile);
+  TidyUserFile(st.UserName);
+}
+
+[[noreturn]] void Exit(CounterState& st) {
+  Console& con = st.con;
+  {
+    ProgressWindow progress(con, "Saving your data");
+    SaveWorkingList(st);
+    DeleteIfExists(kDateListFile);
+    DeleteIfExists(WorkingFileName(st));
+    DeleteIfExists(kEditScratchFile);
+    std::string modified = kModifiedDatesFile;
+    if (FileExists(modified)) {
+      RebuildDateLists(st);
+      std::vector<std::string> records;
+      for (const std::string& line : ReadLines(modified)) {
+        std::string record;
+        if (RecomputeDay(st, LeftText(line, 8), record)) records.push_back(record);
+      }
+      if (!records.empty()) AppendLines(kPendingRecordsFile, records);
+      // The copies the recompute recalled are no one's unsaved work: the
+      // next start must not take them for a day left behind.
+      RemoveFile(WorkingFileName(st));
+      RemoveFile(modified);
+      StorePendingRecords(st);
+    }
+  }
+  RepaintRow(st, 1);
+  con.plat.Present();
+  con.plat.StartProgram(kMainProgram);
+}
+
+int RunMealtally(CounterState& st) {
+  Console& con = st.con;
+  LoadDefaultTables(con);
+  HandOver h;
+  if (!ReadHandOver(h)) {
+    ShowRefusal(con);
+    return 0;
+  }
+  st.UserName = h.UserName;
+  st.BackdropNumber = h.display.BackdropNumber;
+  st.VideoMode = h.display.VideoMode;
+  st.TodayDate = h.TodayDate;
+  if (IsMonochromeMode(st.VideoMode)) LoadMonoTables(con);
+  StartUp(st);
+  FoodChartMenu(st);
+  Exit(st);
+}
+
+}  // namespace
+
 int MealtallyMain(Platform& platform, const std::vector<std::string>&) {
-  if (!FileExists(kHandOverFile)) return 0;
-  platform.StartProgram("v302.exe");
+  CounterState st(platform);
+  try {
+    return RunMealtally(st);
+  } catch (const std::exception& e) {
+    ErrorScreen(st.con, ErrorNumberOf(e), ErrorPositionOf(e));
+  }
+  platform.StartProgram(kMainProgram);
 }
 
 }  // namespace velt

@@ -57,6 +57,9 @@ struct CounterState {
   std::size_t calorieMemoryBytes = kCalorieMemoryBytes;
 
   int BackdropNumber = 0;  // from the hand-over file: the screen backdrop
+  std::string VideoMode;   // from the hand-over file: the display type name
+  std::string TodayDate;   // mm/dd/yy, from the hand-over file
+  int LastChoice = 0;      // the food chart menu's item to come back on (0: none)
 };
 
 }  // namespace velt

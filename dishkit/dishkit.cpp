@@ -1,8 +1,10 @@
 #include "dishkit.h"
 
+#include "customcharts.h"
+#include "dishstate.h"
 #include "errors.h"
 #include "handover.h"
-#include "windows.h"
+#include "indexscreen.h"
 
 namespace velt {
 
@@ -10,17 +12,26 @@ namespace {
 
 constexpr const char* kMainProgram = "v302.exe";
 
+// Returns only when the program refuses to run on its own.
+int RunDishkit(DishkitState& s) {
+  HandOver h;
+  if (!StartFromHandOver(s.con, h)) return 0;
+  s.UserName = h.UserName;
+  s.Extension = ChartExtension(s.UserName);
+  s.index = LoadChartIndex(s.UserName);
+  RunIndexScreen(s);
+  s.con.plat.Present();
+  s.con.plat.StartProgram(kMainProgram);
+}
+
 }  // namespace
 
 int DishkitMain(Platform& platform, const std::vector<std::string>&) {
-  Console con(platform);
+  DishkitState s(platform);
   try {
-    HandOver h;
-    if (!StartFromHandOver(con, h)) return 0;
-    con.plat.Present();
-    con.plat.StartProgram(kMainProgram);
+    return RunDishkit(s);
   } catch (const std::exception& e) {
-    ErrorScreen(con, ErrorNumberOf(e), ErrorPositionOf(e));
+    ErrorScreen(s.con, ErrorNumberOf(e), ErrorPositionOf(e));
   }
   platform.StartProgram(kMainProgram);
 }

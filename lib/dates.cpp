@@ -147,7 +147,16 @@ bool IsCalendarDate(std::string_view mdy) {
   return FormatDate(DayNumber(mdy), 0) == mdy;
 }
 
-std::string ToStoredDate(std::string_view mdy) { return RightText(mdy, 2) + "/" + LeftText(mdy, 5); }
-std::string ToShownDate(std::string_view ymd) { return RightText(ymd, 5) + "/" + LeftText(ymd, 2); }
+// A pair above 31 can only be a year: a date that starts with one is
+// yy/mm/dd already, one that ends with one mm/dd/yy already.  Such a date
+// is left as it is; every other date is turned, as its form is known.
+std::string ToStoredDate(std::string_view mdy) {
+  if (NumericValue(LeftText(mdy, 2)) > 31) return std::string(mdy);
+  return RightText(mdy, 2) + "/" + LeftText(mdy, 5);
+}
+std::string ToShownDate(std::string_view ymd) {
+  if (NumericValue(RightText(ymd, 2)) > 31) return std::string(ymd);
+  return RightText(ymd, 5) + "/" + LeftText(ymd, 2);
+}
 
 }  // namespace velt

@@ -30,9 +30,11 @@ void StepDate(int op, std::string& d);
 // calendar (02/30/93 does not).
 bool IsCalendarDate(std::string_view mdy);
 
-// mm/dd/yy -> yy/mm/dd for a text known to be mm/dd/yy.
+// mm/dd/yy -> yy/mm/dd for a text known to be mm/dd/yy, and the way back.
+// The years 00..31 are turned too; only a date whose digits show it is in
+// the wanted form already (a first pair above 31 for the stored form, a
+// last pair above 31 for the shown one) is left alone.
 std::string ToStoredDate(std::string_view mdy);
-// yy/mm/dd -> mm/dd/yy for a text known to be yy/mm/dd.
 std::string ToShownDate(std::string_view ymd);
 
 }  // namespace velt

@@ -74,11 +74,21 @@ bool ReadSettingsFile(const std::string& userName, DisplaySettings& s) {
   return true;
 }
 
+// Lines after the fourth belong to settings of other programs: they are
+// kept as they stand, and line 4 with them, empty if need be.
 void WriteSettingsFile(const std::string& userName, const DisplaySettings& s) {
   if (UserFileStem(userName).empty()) return;
+  std::string name = PerUserFileName(userName, ".cfg");
+  std::vector<std::string> later;
+  std::string test = name;
+  if (FileExists(test)) {
+    std::vector<std::string> old = ReadLines(name);
+    if (old.size() > 4) later.assign(old.begin() + 4, old.end());
+  }
   std::vector<std::string> lines{NumberText(s.BackdropNumber), s.VideoMode, s.PrinterType};
-  if (!s.PrintDestination.empty()) lines.push_back(s.PrintDestination);
-  ReplaceFileLines(PerUserFileName(userName, ".cfg"), lines);
+  if (!s.PrintDestination.empty() || !later.empty()) lines.push_back(s.PrintDestination);
+  lines.insert(lines.end(), later.begin(), later.end());
+  ReplaceFileLines(name, lines);
 }
 
 void ApplyDisplaySettings(Console& con, const std::string& userName, const DisplaySettings& s) {

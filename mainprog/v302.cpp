@@ -48,10 +48,12 @@ void RunTitleScreen(V302State& s) {
 // A search result file listed in "tempdat.dat": a plain name of the shape
 // the search gives its results (up to 8 capital letters, digits or "_",
 // then ".DAT") whose first line is a search result header (byte 0Eh).
-// Nothing else is ever deleted on the strength of that list.
+// The name is matched without regard to case, as every file test of the
+// suite matches it.  Nothing else is ever deleted on the strength of that
+// list.
 bool IsSearchResultFile(const std::string& name) {
   static const std::regex shape("[A-Z0-9_]{1,8}\\.DAT");
-  if (!std::regex_match(name, shape)) return false;
+  if (!std::regex_match(UpperCase(name), shape)) return false;
   std::string n = name;
   if (!FileExists(n)) return false;
   std::vector<std::string> first = ReadLines(n, 1);

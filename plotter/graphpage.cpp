@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "handover.h"
-#include "input.h"
+#include "files.h"
 #include "postscript.h"
 #include "text.h"
 
@@ -27,7 +26,7 @@ std::string N(double v) { return PostScriptNumber(v); }
 }  // namespace
 
 std::string GraphPageFileName(const std::string& userName) {
-  return UpperCase(CleanText(SafeUserName(userName), 2)) + ".GPS";
+  return PerUserFileName(userName, ".GPS");
 }
 
 std::vector<std::string> GraphPage(const PlotData& data, const Graph& g, const std::string& userName) {

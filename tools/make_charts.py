@@ -188,6 +188,12 @@ CHARTS = [
 ]
 CHART_BY_STEM = {c.stem: c for c in CHARTS}
 
+# The portion rules of a food that belongs to none of the standard charts
+# (baby foods, tribal and restaurant foods, the odd groups).
+OTHER = Chart("other", "Other Foods",
+              ["serving", "cup", "piece", "item", "each", "slice", "medium", "oz", "tbsp"], 800)
+CHART_BY_STEM[OTHER.stem] = OTHER
+
 # Food group (first two digits of the food's number) -> chart.  Groups 06
 # and 27 are split between soups and sauces by the food's name.
 GROUP_CHART = {
@@ -432,6 +438,11 @@ def flow_words(text, width):
     n = 0
     while n < len(words) and len(" ".join(words[:n + 1])) <= width:
         n += 1
+    if n == 0 and words[0]:
+        # One word wider than the field ("Orange-strawberry-banana"): it
+        # breaks after a hyphen, else at the width.
+        cut = words[0].rfind("-", 0, width) + 1 or width
+        return words[0][:cut], " ".join([words[0][cut:]] + words[1:]).strip()
     while n > 1 and words[n - 1].rstrip(",") in DANGLING:
         n -= 1
     return " ".join(words[:n]), " ".join(words[n:])
@@ -789,6 +800,38 @@ def select(foods, chart):
     return chosen
 
 
+# ---------------------------------------------------------------------------
+# Further charts: every food of the source that none of the standard charts
+# holds, for the search.  They are listed in the generic index after the
+# standard charts and never shown in the menu.
+
+FURTHER_STEM = "more%02d"
+FURTHER_TITLE = "More foods %d"
+
+
+def further_charts(foods, placed):
+    """Lists of item fields, at most MAX_ITEMS each: the foods not in
+    `placed` in the order of the standard charts they belong with (the
+    others last), each list sorted like a standard chart.  Every food's
+    fields, portion and values follow the rules of its own chart."""
+    order = {c.stem: i for i, c in enumerate(CHARTS)}
+    order[OTHER.stem] = len(CHARTS)
+    rest = []
+    for food in foods:
+        if food.uid in placed:
+            continue
+        chart = chart_of(food) or OTHER.stem
+        fields = food_fields(food, chart)[0]
+        rest.append((order[chart], sort_key(fields), food.uid, fields))
+    rest.sort(key=lambda r: r[:3])
+    charts = []
+    for start in range(0, len(rest), MAX_ITEMS):
+        chunk = rest[start:start + MAX_ITEMS]
+        chunk.sort(key=lambda r: (r[1], r[2]))
+        charts.append([r[3] for r in chunk])
+    return charts
+
+
 def header(text):
     line = store_text(text)
     assert not (set(line) & FORBIDDEN) and not line.startswith("\x0e")
@@ -937,8 +980,10 @@ def main(argv):
     by_uid = {f.uid: f for f in foods}
 
     index = []
+    placed = set()
     for chart in CHARTS:
         chosen = select(foods, chart.stem)
+        placed.update(e[2].uid for e in chosen)
         lines = [header("VELTRAM food chart - %s - USDA SR24 per portion" % chart.title)]
         lines += [join_item_line(e[3]) for e in chosen]
         assert len(lines) - 1 <= MAX_ITEMS
@@ -949,6 +994,18 @@ def main(argv):
     ex_header = header("VELTRAM exercise chart - calories for %d minutes at 150 lb" % EXERCISE_MINUTES)
     write_lines(os.path.join(out, "exercise.dat"), [ex_header] + exercise_lines())
     index.append(index_line("exercise", "Exercise"))
+
+    further = further_charts(foods, placed)
+    for n, rows in enumerate(further, 1):
+        stem = FURTHER_STEM % n
+        title = FURTHER_TITLE % n
+        lines = [header("VELTRAM food chart - %s - USDA SR24 per portion" % title)]
+        lines += [join_item_line(r) for r in rows]
+        write_lines(os.path.join(out, stem + ".dat"), lines)
+        index.append(index_line(stem, title))
+        print("%-8s %3d items" % (stem, len(rows)))
+    print("%d foods: %d in the standard charts, %d in %d further charts"
+          % (len(foods), len(placed), sum(len(r) for r in further), len(further)))
     write_lines(os.path.join(out, "generic.NDX"), index)
 
     demo_index = []

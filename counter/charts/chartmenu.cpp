@@ -1,7 +1,12 @@
 #include "chartmenu.h"
 
+#include <iterator>
 #include <string_view>
 
+#include "browser.h"
+#include "customcharts.h"
+#include "display.h"
+#include "errors.h"
 #include "input.h"
 #include "search.h"
 #include "windows.h"
@@ -32,7 +37,127 @@ void RunSearchLoop(CounterState& st) {
   for (;;) {
     SearchOutcome found = SearchCharts(st);
     if (found.key.empty()) return;
+    if (!found.resultFile.empty() && FileExists(found.resultFile)) BrowseChart(st, found.resultFile);
     RepaintRow(st, 24);
+  }
+}
+
+// The standard menu: item texts and the charts they open (items 1 to 18).
+struct Category {
+  const char* text;
+  const char* file;
+};
+constexpr Category kCategories[] = {
+    {"A  Beverages", "bev.dat"},
+    {"B  Dairy and Eggs", "dairy.dat"},
+    {"C  Fast Foods", "fast.dat"},
+    {"D  Fish and Seafood", "fish.dat"},
+    {"E  Fruits", "fruit.dat"},
+    {"F  Grain Products", "grain.dat"},
+    {"G  Meals and Entrees", "mixed.dat"},
+    {"H  Meats - Beef, Veal & Lamb", "meats.dat"},
+    {"I  Nuts, Nut Products, and Seeds", "nuts.dat"},
+    {"J  Oils, Fats, Spreads and Dressings", "oilsfat.dat"},
+    {"K  Pork", "pork.dat"},
+    {"L  Poultry", "poultry.dat"},
+    {"M  Sauces, Condiments, and Gravies", "sauce.dat"},
+    {"N  Sausage and Luncheon Meats", "sausage.dat"},
+    {"O  Soups", "soup.dat"},
+    {"P  Sugars and Sweets", "sugar.dat"},
+    {"Q  Vegetables and Vegetable Products", "veget.dat"},
+    {"R  Exercise", "exercise.dat"},
+};
+constexpr int kChartItems = static_cast<int>(std::size(kCategories));
+constexpr int kEditItem = kChartItems + 1;
+constexpr int kFileManagementItem = kChartItems + 2;
+
+constexpr const char* kSearchTitle = "[ Press ? or [ for search, or <ESC> to quit ]";
+
+void DrawDateLine(CounterState& st, const std::string& label) {
+  Console& con = st.con;
+  SetTextPair(con, 0, 2);
+  PrintAt(con, 1, 1, std::string(19, ' '));
+  PrintAt(con, 1, 1, label + st.CounterDate);
+}
+
+void ShowMemoryFigures(CounterState& st) {
+  if (st.ShowMemory) ShowFreeMemoryBox(st.con);
+}
+
+// Browses a chart, the list editor ("EDIT") or file management ("FM").
+void Browse(CounterState& st, const std::string& fileName) {
+  BrowseChart(st, fileName);
+  RepaintRow(st, 24);
+}
+
+void StandardChartMenu(CounterState& st) {
+  Console& con = st.con;
+  DrawDateLine(st, " Today is ");
+  for (;;) {
+    OpenWindow(con, 2, 20, 22, 50, PairAttr(con, 4, 4), 2, 2, 0);
+    WriteTitle(con, 2, "[ FOOD CHARTS ]");
+    WriteTitle(con, 5, kSearchTitle);
+    bool searched = false;
+    while (!searched) {
+      LetterMenu menu{kFoodChartMenuId, {}, st.LastChoice > 0 ? st.LastChoice : 1, 0};
+      for (const Category& c : kCategories) menu.items.emplace_back(c.text);
+      menu.items.push_back("S  Edit Calorie Counter List for " + st.UserName);
+      menu.items.emplace_back("T  File Management Selections");
+      LetterMenuResult r = RunLetterMenu(st, menu);
+      ShowMemoryFigures(st);
+      if (r.searched) {
+        searched = true;
+        continue;
+      }
+      if (r.item == 0) {
+        st.LastChoice = 0;
+        CloseWindow(con);
+        return;
+      }
+      st.LastChoice = r.item;
+      if (r.item <= kChartItems) Browse(st, kCategories[r.item - 1].file);
+      else if (r.item == kEditItem) Browse(st, kEditFile);
+      else if (r.item == kFileManagementItem) Browse(st, kFileManagementEntry);
+    }
+    CloseWindow(con);
+    st.LastChoice = 0;
+  }
+}
+
+// The menu of a user's own charts; it is built anew around every browse.
+void CustomChartMenu(CounterState& st) {
+  Console& con = st.con;
+  CustomChartList list = LoadCustomCharts(st.UserName);
+  const int nc = static_cast<int>(list.charts.size());
+  DrawDateLine(st, " Date: ");
+  for (;;) {
+    OpenWindow(con, 1, 17, 5 + nc, 50, PairAttr(con, 4, 4), 2, 2, 0);
+    WriteTitle(con, 2, "[ CUSTOM FOOD CHARTS FOR " + st.UserName + " ]");
+    WriteTitle(con, 5, kSearchTitle);
+    LetterMenu menu{kCustomChartMenuId, {}, st.LastChoice > 0 ? st.LastChoice : 1, 0};
+    auto letter = [&](int i) { return std::string(1, static_cast<char>(64 + i)); };
+    for (int i = 1; i <= nc; ++i) menu.items.push_back(letter(i) + "  " + list.charts[static_cast<std::size_t>(i - 1)].title);
+    menu.items.push_back(letter(nc + 1) + "  Exercise");
+    menu.items.push_back(letter(nc + 2) + "  Edit Calorie Counter List for " + st.UserName);
+    menu.items.push_back(letter(nc + 3) + "  File Management Selections");
+    LetterMenuResult r = RunLetterMenu(st, menu);
+    ShowMemoryFigures(st);
+    if (r.searched) {
+      CloseWindow(con);
+      st.LastChoice = 0;
+      continue;
+    }
+    if (r.item == 0) {
+      st.LastChoice = 0;
+      CloseWindow(con);
+      return;
+    }
+    st.LastChoice = r.item;
+    if (r.item <= nc) Browse(st, CustomChartFile(list.charts[static_cast<std::size_t>(r.item - 1)].stem, list.extension));
+    else if (r.item == nc + 1) Browse(st, CustomExerciseFile(list.extension));
+    else if (r.item == nc + 2) Browse(st, kEditFile);
+    else Browse(st, kFileManagementEntry);
+    CloseWindow(con);
   }
 }
 
@@ -108,6 +233,12 @@ void RepaintRow(CounterState& st, int row) {
   int b = st.BackdropNumber;
   if (b >= 0 && b <= 12) c = st.con.MonoColors ? kMono[b] : kColour[b];
   QFILL(st.con, row, 1, 1, kScreenCols, kShade, MakeAttr(c.fg, c.bg));
+}
+
+void FoodChartMenu(CounterState& st) {
+  std::string index = UserIndexName(st.UserName);
+  if (FileExists(index)) CustomChartMenu(st);
+  else StandardChartMenu(st);
 }
 
 }  // namespace velt

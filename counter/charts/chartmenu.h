@@ -50,4 +50,9 @@ int LetterMenuItemOf(const std::string& identity, unsigned char key);
 // user's backdrop (the browser's status line lies outside its windows).
 void RepaintRow(CounterState& st, int row);
 
+// The calorie counter's main loop: the standard food chart menu, or the
+// custom chart menu for a user who owns a chart index.  Returns when the
+// user leaves it with Esc.
+void FoodChartMenu(CounterState& st);
+
 }  // namespace velt

@@ -2,10 +2,12 @@
 // backdrop row repaint.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "chartmenu.h"
+#include "itemfixture.h"
 #include "display.h"
 #include "input.h"
 #include "scenario.h"
@@ -15,6 +17,36 @@ namespace velt {
 namespace {
 
 using testing::Scenario;
+using testing::ItemLine;
+using testing::ItemSpec;
+using Lines = std::vector<std::string>;
+
+constexpr int kBar = 112;  // MakeAttr(0, 7)
+
+// The calorie counter's state as the start-up leaves it for ANNA.
+struct Counter {
+  CounterState st;
+  explicit Counter(Scenario& s) : st(s.machine) {
+    LoadDefaultTables(st.con);
+    st.UserName = "ANNA";
+    st.CounterDate = "12/21/93";
+    st.BackdropNumber = 11;
+  }
+};
+
+// A small chart: its header line and one item per name.
+Lines Chart(const Lines& names) {
+  Lines chart = {"test chart"};
+  for (const std::string& n : names) chart.push_back(ItemLine(ItemSpec{.item = n, .cals = "10"}));
+  return chart;
+}
+
+// The item of the standard food chart menu under the bar (0 for none).
+int FoodMenuItem(const Scenario& s) {
+  for (int i = 1; i <= 20; ++i)
+    if (s.Attr(2 + i, 21) == kBar && s.Attr(2 + i, 68) == kBar) return i;
+  return 0;
+}
 
 std::vector<std::string> Items(int n) {
   std::vector<std::string> items;
@@ -158,6 +190,134 @@ TEST(RepaintRow, FillsTheRowWithTheShadeInTheBackdropsColours) {
     }
     EXPECT_NE(s.Char(23, 1), 178);
   }
+}
+
+}  // namespace
+}  // namespace velt
+
+namespace velt {
+namespace {
+
+TEST(FoodChartMenu, ShowsTheTwentyItemsUnderTheDateLine) {
+  Scenario s;
+  Counter c(s);
+  s.Then([&] {
+    EXPECT_EQ(s.Text(1, 1, 19), " Today is 12/21/93 ") << s.Dump();
+    EXPECT_EQ(s.Attr(1, 19), PairAttr(c.st.con, 0, 2));
+    EXPECT_NE(s.Row(2).find("[ FOOD CHARTS ]"), std::string::npos) << s.Dump();
+    EXPECT_NE(s.Row(23).find("[ Press ? or [ for search, or <ESC> to quit ]"), std::string::npos) << s.Dump();
+    EXPECT_EQ(s.Text(3, 26, 12), "A  Beverages");
+    EXPECT_EQ(s.Text(12, 26, 36), "J  Oils, Fats, Spreads and Dressings");
+    EXPECT_EQ(s.Text(20, 26, 11), "R  Exercise");
+    EXPECT_EQ(s.Text(21, 26, 37), "S  Edit Calorie Counter List for ANNA");
+    EXPECT_EQ(s.Text(22, 26, 29), "T  File Management Selections");
+    EXPECT_EQ(FoodMenuItem(s), 1);
+    EXPECT_EQ(s.Attr(5, 30), PairAttr(c.st.con, 4, 4));
+  });
+  s.Esc();
+  FoodChartMenu(c.st);
+  EXPECT_EQ(c.st.con.windowCount, 0);
+  EXPECT_EQ(c.st.LastChoice, 0);
+}
+
+TEST(FoodChartMenu, ALetterOpensItsChartAtOnceAndTheBarComesBackOnIt) {
+  Scenario s;
+  Counter c(s);
+  s.WriteFile("mixed.dat", Chart({"Stew", "Chili"}));
+  s.Scan(keys::Down)  // the bar moves; the letter does not need it
+      .Press("g")
+      .Then([&] {
+        EXPECT_TRUE(s.ScreenHas("Stew")) << "the meals chart is open\n" << s.Dump();
+        EXPECT_TRUE(s.ScreenHas("Chili"));
+      })
+      .Esc()
+      .Then([&] {
+        EXPECT_EQ(FoodMenuItem(s), 7) << s.Dump();
+        EXPECT_EQ(s.Char(24, 1), 178) << "row 24 is given back to the backdrop";
+        EXPECT_EQ(s.Attr(24, 80), MakeAttr(4, 7));
+      })
+      .Esc();
+  FoodChartMenu(c.st);
+  EXPECT_EQ(c.st.LastChoice, 0) << "Esc forgets the last choice";
+}
+
+TEST(FoodChartMenu, AMissingChartBringsTheMenuBackUnchanged) {
+  Scenario s;
+  Counter c(s);
+  // No "exercise.dat" here: the browser comes back at once.
+  s.Scan(keys::Up).Then([&] { EXPECT_EQ(FoodMenuItem(s), 20); }).Scan(keys::Up).Scan(keys::Up).Enter().Then([&] {
+     EXPECT_EQ(FoodMenuItem(s), 18) << s.Dump();
+   }).Scan(keys::Down).Scan(keys::Down).Scan(keys::Down).Then([&] { EXPECT_EQ(FoodMenuItem(s), 1) << "Down on 20 wraps"; }).Esc();
+  FoodChartMenu(c.st);
+}
+
+TEST(FoodChartMenu, ASearchBrowsesWhatItFoundAndTheBarComesBackOnTheFirstItem) {
+  Scenario s;
+  Counter c(s);
+  std::filesystem::copy_file(std::filesystem::path(VELTRAM_DATA_DIR) / "generic.NDX", std::filesystem::path(s.dir) / "generic.NDX");
+  s.WriteFile("fruit.dat", Chart({"Kiwi", "Pear"}));
+  s.WriteFile("grain.dat", Chart({"Kiwi bread", "Rice"}));
+  s.Press("e").Esc().Then([&] { EXPECT_EQ(FoodMenuItem(s), 5); });
+  s.Press("?").Press("kiwi").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("Kiwi bread")) << "the result chart is browsed\n" << s.Dump();
+    EXPECT_FALSE(s.ScreenHas("Rice"));
+  });
+  s.Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("Please enter a search string")) << "it searches again\n" << s.Dump(); });
+  s.Esc().Then([&] {
+    EXPECT_EQ(FoodMenuItem(s), 1) << s.Dump();
+    EXPECT_NE(s.Row(2).find("[ FOOD CHARTS ]"), std::string::npos);
+  });
+  s.Esc();
+  FoodChartMenu(c.st);
+  EXPECT_EQ(c.st.con.windowCount, 0);
+}
+
+// "<name>.NDX" lists the user's charts: stem and title of each.
+std::string IndexLine(const std::string& stem, const std::string& title) {
+  return "\x0E" + stem + "\x0F" + title + "\x10";
+}
+
+TEST(CustomChartMenu, ListsTheUsersChartsThenExerciseEditAndFileManagement) {
+  Scenario s;
+  Counter c(s);
+  s.WriteFile("ANNA.NDX", {IndexLine("BRKFAST", "Breakfast"), IndexLine("LUNCH", "Lunch")});
+  s.WriteFile("LUNCH.ANN", Chart({"Sandwich"}));
+  s.WriteFile("EXERCISE.ANN", Chart({"Rowing"}));
+  const int menuAttr = PairAttr(c.st.con, 4, 4);
+  s.Then([&] {
+    EXPECT_EQ(s.Text(1, 1, 16), " Date: 12/21/93 ") << s.Dump();  // the window starts at column 17
+    EXPECT_NE(s.Row(1).find("[ CUSTOM FOOD CHARTS FOR ANNA ]"), std::string::npos) << s.Dump();
+    EXPECT_EQ(s.Text(2, 23, 12), "A  Breakfast");
+    EXPECT_EQ(s.Text(3, 23, 8), "B  Lunch");
+    EXPECT_EQ(s.Text(4, 23, 11), "C  Exercise");
+    EXPECT_EQ(s.Text(5, 23, 37), "D  Edit Calorie Counter List for ANNA");
+    EXPECT_EQ(s.Text(6, 23, 29), "E  File Management Selections");
+    EXPECT_NE(s.Row(7).find("[ Press ? or [ for search, or <ESC> to quit ]"), std::string::npos) << s.Dump();
+    EXPECT_EQ(s.Attr(2, 18), kBar);
+    EXPECT_EQ(s.Attr(3, 18), menuAttr);
+  });
+  s.Press("b").Then([&] { EXPECT_TRUE(s.ScreenHas("Sandwich")) << s.Dump(); }).Esc();
+  s.Then([&] { EXPECT_EQ(s.Attr(3, 18), kBar) << "built anew on the chart just browsed\n" << s.Dump(); });
+  s.Press("c").Then([&] { EXPECT_TRUE(s.ScreenHas("Rowing")) << s.Dump(); }).Esc();
+  s.Press("f").Then([&] { EXPECT_EQ(s.Attr(4, 18), kBar) << "F names no item\n" << s.Dump(); }).Esc();
+  FoodChartMenu(c.st);
+  EXPECT_EQ(c.st.con.windowCount, 0);
+}
+
+TEST(CustomChartMenu, TwentyChartsGiveTwentyThreeItems) {
+  Scenario s;
+  Counter c(s);
+  Lines index;
+  for (int i = 1; i <= 20; ++i) index.push_back(IndexLine("C" + std::to_string(i), "Chart " + std::to_string(i)));
+  s.WriteFile("ANNA.NDX", index);
+  s.Then([&] {
+    EXPECT_EQ(s.Text(21, 23, 11), "T  Chart 20") << s.Dump();
+    EXPECT_EQ(s.Text(22, 23, 11), "U  Exercise");
+    EXPECT_EQ(s.Text(24, 23, 29), "W  File Management Selections");
+  });
+  s.Press("w").Then([&] { EXPECT_EQ(s.Attr(2, 18), kBar) << "W chooses nothing"; });
+  s.Scan(keys::End).Then([&] { EXPECT_EQ(s.Attr(24, 18), kBar) << s.Dump(); }).Esc();
+  FoodChartMenu(c.st);
 }
 
 }  // namespace

@@ -280,6 +280,28 @@ TEST(SearchCharts, ResultHoldsAtMostOneChartOfItems) {
   EXPECT_EQ(lines[300], ItemLine({.item = "Tea 299"}));
 }
 
+// ---- the shipped charts ---------------------------------------------------------
+
+void CopyShippedData(const Scenario& s) {
+  for (const auto& f : std::filesystem::directory_iterator(VELTRAM_DATA_DIR))
+    std::filesystem::copy(f.path(), s.dir + "/" + f.path().filename().string());
+}
+
+TEST(SearchCharts, FindsAFoodOfNoMenuChartInTheShippedCharts) {
+  Search t;
+  CopyShippedData(t.s);
+  std::vector<std::string> charts = SearchChartFiles("ANNA");
+  ASSERT_GT(charts.size(), 18u);
+  // None of the 17 food charts of the menu holds it.
+  for (size_t i = 0; i < 17; ++i) EXPECT_TRUE(FindMatches({charts[i]}, "MASHU").empty()) << charts[i];
+  SearchOutcome out = t.Type("mashu");
+  std::vector<std::string> lines = t.s.Lines(out.resultFile);
+  ASSERT_EQ(lines.size(), 2u);
+  ItemFields f = SplitItemLine(lines[1]);
+  EXPECT_EQ(f[field::Item], "Mashu roots");
+  EXPECT_EQ(f[field::Cals], "135");
+}
+
 TEST(SearchCharts, MissingGenericIndexIsAnError) {
   Search t;
   t.s.Press("apple").Enter();

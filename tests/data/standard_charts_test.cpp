@@ -255,13 +255,48 @@ std::vector<IndexEntry> ReadIndex(const std::string& name) {
 
 TEST_F(ShippedData, GenericIndexListsEveryStandardChartInMenuOrder) {
   std::vector<IndexEntry> entries = ReadIndex("generic.NDX");
-  ASSERT_EQ(entries.size(), std::size(kStandardCharts));
-  for (size_t i = 0; i < entries.size(); ++i) {
+  ASSERT_GE(entries.size(), std::size(kStandardCharts));
+  for (size_t i = 0; i < std::size(kStandardCharts); ++i) {
     EXPECT_EQ(entries[i].stem, kStandardCharts[i].stem);
     EXPECT_EQ(entries[i].title, kStandardCharts[i].title);
     // The search opens stem + ".dat" for each entry.
     EXPECT_FALSE(RawFile(entries[i].stem + ".dat").empty()) << entries[i].stem;
   }
+}
+
+// Every food of the source with values (7,906; its ground beef
+// "calculator" has none) is in a chart the generic index lists, so the
+// search finds each of them: the standard charts hold 4,044, the further
+// charts listed after them the rest.
+constexpr size_t kSourceFoods = 7906;
+
+TEST_F(ShippedData, FurtherChartsAfterTheStandardOnesHoldEveryOtherFood) {
+  std::vector<IndexEntry> entries = ReadIndex("generic.NDX");
+  ASSERT_GT(entries.size(), std::size(kStandardCharts));
+  size_t foods = 0;
+  std::set<std::string> stems;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const IndexEntry& e = entries[i];
+    EXPECT_TRUE(stems.insert(e.stem).second) << "listed twice: " << e.stem;
+    if (e.stem == "exercise") continue;
+    std::string name = e.stem + ".dat";
+    SCOPED_TRACE(name);
+    std::vector<std::string> items = CheckChart(name);
+    foods += items.size();
+    if (i < std::size(kStandardCharts)) continue;
+    EXPECT_FALSE(e.title.empty());
+    // Sorted like a standard chart, so that a result reads in order.
+    std::string previous;
+    for (const std::string& line : items) {
+      ItemFields f = SplitItemLine(line);
+      std::string item = f[field::Item];
+      for (char& c : item) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_LE(previous, item) << f[field::Item];
+      previous = item;
+      EXPECT_NE(f[field::Item], "Exercise");
+    }
+  }
+  EXPECT_EQ(foods, kSourceFoods);
 }
 
 TEST_F(ShippedData, DemoIndexListsCustomChartsWithTheDemoExtension) {
@@ -316,6 +351,15 @@ const SourceSample kSourceSamples[] = {
     {"fast.dat", "Potato", "french fried", "in vegetable oil", "1", "medium", 314, 134},
 };
 
+// Foods of the further charts (no standard chart holds them), found in
+// whichever further chart they are.
+const SourceSample kFurtherSamples[] = {
+    // 35050 Mashu roots, raw (Alaska Native): 135 kcal; no household measure.
+    {"", "Mashu roots", "raw (Alaska Native)", "", "100", "grams", 135, 100},
+    // 03167 Babyfood, apple-banana juice: 51 kcal; no household measure.
+    {"", "Babyfood", "apple-banana juice", "", "100", "grams", 51, 100},
+};
+
 const std::string* FindItem(const std::vector<std::string>& items, const SourceSample& s) {
   for (const std::string& line : items) {
     ItemFields f = SplitItemLine(line);
@@ -330,6 +374,24 @@ TEST_F(ShippedData, SampleValuesMatchTheSourceForThePortion) {
     SCOPED_TRACE(std::string(s.chart) + ": " + s.item);
     std::vector<std::string> items = ReadChart(s.chart);
     const std::string* line = FindItem(items, s);
+    ASSERT_NE(line, nullptr);
+    ItemFields f = SplitItemLine(*line);
+    EXPECT_EQ(f[field::Qua], s.qua);
+    EXPECT_EQ(f[field::Units], s.units);
+    EXPECT_NEAR(Value(f[field::Cals]), s.kcalPer100g * s.grams / 100.0, 1.0);
+  }
+}
+
+TEST_F(ShippedData, FurtherChartSamplesMatchTheSource) {
+  std::vector<IndexEntry> entries = ReadIndex("generic.NDX");
+  for (const SourceSample& s : kFurtherSamples) {
+    SCOPED_TRACE(std::string(s.item) + " " + s.descr1);
+    std::vector<std::string> items;
+    const std::string* line = nullptr;
+    for (size_t i = std::size(kStandardCharts); i < entries.size() && !line; ++i) {
+      items = ReadChart(entries[i].stem + ".dat");
+      line = FindItem(items, s);
+    }
     ASSERT_NE(line, nullptr);
     ItemFields f = SplitItemLine(*line);
     EXPECT_EQ(f[field::Qua], s.qua);

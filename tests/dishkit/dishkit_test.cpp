@@ -1,13 +1,277 @@
-// The food table editor as a whole program: started by v302, ended by
-// starting v302 again.
+// The food table editor as a whole program: started by v302, the user's
+// chart index and charts as it leaves them, and v302 started again.
 #include <gtest/gtest.h>
 
+#include "customcharts.h"
+#include "files.h"
+#include "input.h"
+#include "itemline.h"
+#include "runstate.h"
 #include "scenario.h"
+#include "search.h"
 
 namespace velt {
 namespace {
 
 using testing::Scenario;
+
+constexpr int kBar = 112;  // MakeAttr(0, 7)
+
+ItemFields Item(const std::string& name, const std::string& descr, const std::string& qua,
+                const std::string& units, const std::string& cals) {
+  return {name, descr, "", qua, units, cals, "1", "10", "1", "0", "100", "100", ".5"};
+}
+
+const std::string kBroth = JoinItemLine(Item("Beef broth", "canned", "1", "can", "62"));
+const std::string kBeer = JoinItemLine(Item("Beer", "all", "1", "can", "153"));
+const std::string kLight = JoinItemLine(Item("Beer", "light", "12", "fl oz", "103"));
+const std::string kWalk = JoinItemLine(Item("Exercise", "walking", "1", "hour", "250"));
+
+// A return to v302 from item 1, and two small standard charts.
+void WriteCharts(Scenario& s) {
+  s.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "12/21/93", "NONE", "3.02b", "1"});
+  s.WriteFile("generic.NDX", {"\x0E" "bev\x0F" "Beverages\x10", "\x0E" "exercise\x0F" "Exercise\x10"});
+  s.WriteFile("bev.dat", {"Beverages", kBroth, kBeer, kLight});
+  s.WriteFile("exercise.dat", {"Exercise", kWalk});
+}
+
+// dishkit started straight (as v302 leaves temp1.dat), stopping before v302.
+void SetUpStarted(Scenario& s, const std::string& name = "ANNA") {
+  WriteCharts(s);
+  s.WriteFile("temp1.dat", {name, " 11", "CGA Color", "12/21/93", "NONE", "3.02b", "6"});
+}
+
+TEST(DishkitTest, ANewUsersChartWithThreeCopiesReachesTheCounter) {
+  Scenario s;
+  WriteCharts(s);
+  s.Press("t").Then([&] {
+    EXPECT_TRUE(s.ScreenHas("[ DISHKIT: CUSTOM FOOD CHARTS FOR ANNA ]")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("No custom charts yet"));
+    EXPECT_TRUE(s.ScreenHas("EXERCISE.ANN"));
+  });
+  s.Press("a").Press("My breakfast, light").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("MYBREAKF  .ANN")) << s.Dump();  // the proposed file name
+  });
+  s.Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("[ MYBREAKF.ANN: My breakfast, light ]")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("0 items"));
+  });
+  s.Press("c").Then([&] { EXPECT_TRUE(s.ScreenHas("A  Beverages")) << s.Dump(); });
+  s.Press("a").Then([&] { EXPECT_TRUE(s.ScreenHas("COPY FROM BEV.DAT: Beverages")) << s.Dump(); });
+  s.Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("Copy with the factor:")) << s.Dump(); });
+  s.Press("2").Enter();
+  s.Scan(keys::Down).Enter().Press("1.5").Enter();
+  s.Scan(keys::Down).Enter().Enter();
+  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("3 items")) << s.Dump(); });
+  s.Esc().Then([&] {
+    int row = s.FindRow("A  My breakfast, light");
+    EXPECT_NE(row, 0) << s.Dump();
+    EXPECT_NE(s.Row(row).find("MYBREAKF.ANN"), std::string::npos);
+  });
+  s.Esc().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("T  dishKit food table editor")) << s.Dump();
+    EXPECT_EQ(s.Attr(8 + 6, 18), kBar);  // back on item 6
+  });
+  s.Press("x");
+  EXPECT_EQ(s.Run("v302"), (std::vector<std::string>{"v302", "dishkit", "v302"}));
+
+  EXPECT_EQ(s.Lines("ANNA.NDX"), std::vector<std::string>{"\x0E" "MYBREAKF\x0F" "My breakfast\x15 light\x10"});
+  std::vector<std::string> chart = s.Lines("MYBREAKF.ANN");
+  ASSERT_EQ(chart.size(), 4u);
+  EXPECT_EQ(chart[0], "VELTRAM custom food chart - My breakfast\x15 light");
+  ItemFields broth = SplitItemLine(chart[1]);
+  EXPECT_EQ(broth[field::Qua], "2");
+  EXPECT_EQ(broth[field::Cals], "124");
+  EXPECT_EQ(broth[field::Pro], "2");
+  ItemFields beer = SplitItemLine(chart[2]);
+  EXPECT_EQ(beer[field::Qua], "1.5");
+  EXPECT_EQ(beer[field::Cals], "229");  // 153 x 1.5 rounded down
+  EXPECT_EQ(chart[3], JoinItemLine(SplitItemLine(kLight)));
+
+  // What the calorie counter reads of it: the custom chart menu's list and
+  // the search over the user's charts.
+  CustomChartList list = LoadCustomCharts("ANNA");
+  ASSERT_EQ(list.charts.size(), 1u);
+  EXPECT_EQ(list.charts[0], (CustomChart{"MYBREAKF", "My breakfast, light"}));
+  EXPECT_EQ(list.extension, "ANN");
+  CounterState st(s.machine);
+  st.UserName = "ANNA";
+  s.Press("beer").Enter();
+  SearchOutcome found = SearchCharts(st);
+  ASSERT_FALSE(found.resultFile.empty());
+  std::vector<std::string> result = s.Lines(found.resultFile);
+  EXPECT_EQ(result, (std::vector<std::string>{"\x0E" "BEER\x0F\x10", chart[2], chart[3]}));
+}
+
+TEST(DishkitTest, TypingAnExerciseItemWithAllItsFields) {
+  Scenario s;
+  SetUpStarted(s);
+  s.Scan(keys::End).Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("[ EXERCISE.ANN: Exercise ]")) << s.Dump(); });
+  s.Press("t").Then([&] {
+    EXPECT_TRUE(s.ScreenHas("[ NEW ITEM ]")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("Exercise"));  // ITEM is given
+    EXPECT_TRUE(s.ScreenHas("DESCR1: first description, at most 19 characters"));
+  });
+  s.Press("Walking, brisk").Enter().Press("3.5 mph").Enter().Press("1").Enter().Press("hour").Enter();
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("CALS: calories, a number of at most 4 characters")) << s.Dump(); });
+  s.Press("4x").Enter();
+  for (int i = 0; i < 7; ++i) s.Enter();
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("CALS must be a number.")) << s.Dump(); });
+  s.Scan(keys::CtrlEnd).Press("300").Enter();
+  for (int i = 0; i < 7; ++i) s.Enter();
+  s.Then([&] {
+    EXPECT_TRUE(s.ScreenHas("1 item")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("Exercise, Walking, brisk, 3.5 mph"));
+  });
+  s.Esc().Esc();
+  s.Run("dishkit", {}, "v302");
+  EXPECT_EQ(s.machine.started, std::vector<std::string>{"v302.exe"});
+  EXPECT_EQ(s.Lines("EXERCISE.ANN"),
+            (std::vector<std::string>{"VELTRAM exercise chart - ANNA",
+                                      JoinItemLine({"Exercise", "Walking\x15 brisk", "3.5 mph", "1", "hour", "300",
+                                                    "", "", "", "", "", "", ""})}));
+  EXPECT_FALSE(s.Exists("ANNA.NDX"));  // the exercise chart needs no index entry
+}
+
+TEST(DishkitTest, ReorderRenameEditDeleteAndRemove) {
+  Scenario s;
+  SetUpStarted(s);
+  s.WriteFile("ANNA.NDX", {"\x0E" "FIRST\x0F" "First chart\x10", "\x0E" "SECOND\x0F" "Second\x10"});
+  s.WriteFile("FIRST.ANN", {"First chart", kBroth, kBeer});
+  s.WriteFile("SECOND.ANN", {"Second", kLight});
+  s.Press("d").Then([&] {
+    EXPECT_EQ(s.Lines("ANNA.NDX"), (std::vector<std::string>{"\x0E" "SECOND\x0F" "Second\x10",
+                                                               "\x0E" "FIRST\x0F" "First chart\x10"}));
+    EXPECT_NE(s.Row(4).find("B  First chart"), std::string::npos) << s.Dump();
+    EXPECT_EQ(s.Attr(4, 10), kBar);  // the bar moved with the chart
+  });
+  s.Press("n").Scan(keys::CtrlEnd).Press("Renamed").Enter().Scan(keys::CtrlEnd).Press("NEWNAME").Enter();
+  s.Then([&] {
+    EXPECT_TRUE(s.Exists("NEWNAME.ANN"));
+    EXPECT_FALSE(s.Exists("FIRST.ANN"));
+    EXPECT_EQ(s.Lines("ANNA.NDX")[1], "\x0E" "NEWNAME\x0F" "Renamed\x10");
+  });
+  s.Enter().Enter().Scan(keys::CtrlEnd).Press("Pear").Enter();
+  for (int i = 0; i < 12; ++i) s.Enter();
+  s.Then([&] { EXPECT_EQ(SplitItemLine(s.Lines("NEWNAME.ANN")[1])[field::Item], "Pear") << s.Dump(); });
+  s.Scan(keys::Down).Scan(keys::Del).Then([&] { EXPECT_TRUE(s.ScreenHas("Remove Beer, all?")) << s.Dump(); });
+  s.Press("y").Then([&] { EXPECT_EQ(s.Lines("NEWNAME.ANN").size(), 2u); });
+  s.Esc().Press("r").Then([&] { EXPECT_TRUE(s.ScreenHas("Remove Renamed from your index?")) << s.Dump(); });
+  s.Press("y").Then([&] { EXPECT_TRUE(s.ScreenHas("Delete its file NEWNAME.ANN too?")) << s.Dump(); });
+  s.Press("y");
+  s.Scan(keys::Home).Press("r").Press("y").Press("n");  // the other goes, its file stays
+  s.Esc();
+  s.Run("dishkit", {}, "v302");
+  EXPECT_FALSE(s.Exists("NEWNAME.ANN"));
+  EXPECT_TRUE(s.Exists("SECOND.ANN"));
+  EXPECT_FALSE(s.Exists("ANNA.NDX"));  // no chart left: the counter shows its standard menu
+}
+
+TEST(DishkitTest, NamesThatAreRefused) {
+  Scenario s;
+  SetUpStarted(s);
+  s.WriteFile("TAKEN.ANN", {"not a chart of hers"});
+  s.Press("a").Press("Mine").Enter();
+  s.Scan(keys::CtrlEnd).Press("VELT").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("VELT is the name of a file of VELTRAM's own.")) << s.Dump();
+  });
+  s.Scan(keys::CtrlEnd).Press("BEV").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("BEV is the name")) << s.Dump(); });
+  s.Scan(keys::CtrlEnd).Press("A.B").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("A file name holds only A-Z, 0-9 and _.")) << s.Dump();
+  });
+  // A file of that name already here is never overwritten.
+  s.Scan(keys::CtrlEnd).Press("TAKEN").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("TAKEN.ANN is already here.")) << s.Dump();
+  });
+  s.Press("n").Esc();
+  s.Press("a").Press("Exercise plan").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("A title may not start with Exercise.")) << s.Dump();
+  });
+  s.Esc().Esc();
+  s.Run("dishkit", {}, "v302");
+  EXPECT_FALSE(s.Exists("ANNA.NDX"));
+  EXPECT_EQ(s.Lines("TAKEN.ANN"), std::vector<std::string>{"not a chart of hers"});
+}
+
+TEST(DishkitTest, FilesThatDoNotReadWholeAreWrittenOnlyAfterAConfirm) {
+  Scenario s;
+  SetUpStarted(s);
+  std::string index = std::string("a comment\r\n") + "\x0E" "NOSTEM\r\n" + "\x0E" "MINE\x0F" "Mine\x10\r\n" +
+                      "\x0E" "OTHER\x0F" "Other\x10\r\n";
+  s.WriteRaw("ANNA.NDX", index);
+  std::string chart = "Mine\r\n" + kBroth + "\r\n\x01torn\r\n";
+  s.WriteRaw("MINE.ANN", chart);
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("1 line(s) that name no chart")) << s.Dump(); });
+  s.Press(" ").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("does not read whole")) << s.Dump(); });
+  s.Press(" ").Then([&] { EXPECT_TRUE(s.ScreenHas("2 items")) << s.Dump(); });
+  s.Scan(keys::Del).Press("y").Then([&] { EXPECT_TRUE(s.ScreenHas("Write the chart?")) << s.Dump(); });
+  s.Press("n").Then([&] {
+    EXPECT_EQ(s.ReadRaw("MINE.ANN"), chart);
+    EXPECT_TRUE(s.ScreenHas("2 items"));
+  });
+  s.Esc().Press("d");  // a move would write the index
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("Write the index?")) << s.Dump(); });
+  s.Press("n").Then([&] { EXPECT_EQ(s.ReadRaw("ANNA.NDX"), index); });
+  s.Press("a").Press("Second").Enter().Enter().Press("y");  // written after Yes, its other lines kept
+  s.Esc().Esc();
+  s.Run("dishkit", {}, "v302");
+  EXPECT_EQ(s.Lines("ANNA.NDX"),
+            (std::vector<std::string>{"a comment", "\x0E" "NOSTEM", "\x0E" "MINE\x0F" "Mine\x10",
+                                      "\x0E" "OTHER\x0F" "Other\x10", "\x0E" "SECOND\x0F" "Second\x10"}));
+  EXPECT_EQ(s.ReadRaw("MINE.ANN"), chart);
+}
+
+TEST(DishkitTest, FullIndexAndFullChart) {
+  Scenario s;
+  SetUpStarted(s);
+  std::vector<std::string> index, chart{"Big"};
+  for (int i = 0; i < 20; ++i) index.push_back("\x0E" "C" + std::to_string(i) + "\x0F" "Chart " + std::to_string(i) + "\x10");
+  for (int i = 0; i < 300; ++i) chart.push_back(kBeer);
+  s.WriteFile("ANNA.NDX", index);
+  s.WriteFile("C0.ANN", chart);
+  s.Press("a").Then([&] { EXPECT_TRUE(s.ScreenHas("Your index holds 20 charts")) << s.Dump(); });
+  s.Press(" ").Enter().Press("t").Then([&] { EXPECT_TRUE(s.ScreenHas("A chart holds at most 300 items.")) << s.Dump(); });
+  s.Press(" ").Press("c").Then([&] { EXPECT_TRUE(s.ScreenHas("A chart holds at most 300 items.")) << s.Dump(); });
+  s.Press(" ").Esc().Esc();
+  s.Run("dishkit", {}, "v302");
+  EXPECT_EQ(s.Lines("ANNA.NDX"), index);
+  EXPECT_EQ(s.Lines("C0.ANN"), chart);
+}
+
+TEST(DishkitTest, TheDemoUsersIndexIsSwappedWithTheEditorPresent) {
+  Scenario s;
+  WriteCharts(s);
+  s.WriteFile("temp1.dat", {"VELT", " 11", "CGA Color", "12/21/93", "NONE", "3.02b"});  // a fresh start
+  s.WriteFile("velt.ndd", {"\x0E" "DEMO\x0F" "Demo foods\x10"});
+  s.WriteFile("velt.ndx", {"\x0E" "OLD\x0F" "Left over\x10"});
+  s.Press(" ").Enter();  // welcome window, date dialogue
+  s.Then([&] {
+    // With the editor present the stored index is the one that goes.
+    EXPECT_FALSE(s.Exists("velt.ndd"));
+    EXPECT_TRUE(s.Exists("velt.ndx"));
+  });
+  s.Press("t").Then([&] { EXPECT_TRUE(s.ScreenHas("A  Left over")) << s.Dump(); });
+  s.Press("a").Press("Demo two").Enter().Enter().Esc().Esc();
+  s.Press("x");
+  EXPECT_EQ(s.Run("v302", {"VELT"}), (std::vector<std::string>{"v302", "dishkit", "v302"}));
+  EXPECT_FALSE(s.Exists("velt.ndx"));
+  EXPECT_EQ(s.Lines("velt.ndd"), (std::vector<std::string>{"\x0E" "OLD\x0F" "Left over\x10",
+                                                            "\x0E" "DEMOTWO\x0F" "Demo two\x10"}));
+  EXPECT_TRUE(s.Exists("DEMOTWO.VEL"));
+}
+
+TEST(DishkitTest, AFailedWriteEndsOnTheErrorScreenAndReturnsToV302) {
+  Scenario s;
+  SetUpStarted(s);
+  s.Press("a").Press("Lunch").Then([] { InjectFileFault(0); }).Enter().Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("Error # 61")) << s.Dump();
+  });
+  s.Press(" ");
+  s.Run("dishkit", {}, "v302");
+  EXPECT_EQ(s.machine.started, std::vector<std::string>{"v302.exe"});
+  EXPECT_FALSE(s.Exists("ANNA.NDX"));
+  EXPECT_FALSE(s.Exists("LUNCH.ANN"));
+}
 
 TEST(DishkitTest, RefusesToRunWithoutTheHandOverFile) {
   Scenario s;

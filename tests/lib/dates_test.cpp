@@ -125,5 +125,25 @@ TEST(DatesTest, KnownFormConversionsWorkForEveryYear) {
   EXPECT_EQ(ToShownDate("22/12/26"), "12/26/22");
 }
 
+// A date whose digits show it is in the wanted form already is left as it
+// is: a month-day-year date never starts with a pair above 31, a
+// year-month-day one never ends with one.
+TEST(DatesTest, KnownFormConversionsLeaveADateAlreadyInTheWantedForm) {
+  struct Case {
+    const char* in;
+    const char* stored;  // ToStoredDate
+    const char* shown;   // ToShownDate
+  } cases[] = {
+      {"93/12/09", "93/12/09", "12/09/93"},  // yy/mm/dd: only shown turns it
+      {"12/01/93", "93/12/01", "12/01/93"},  // mm/dd/yy: only stored turns it
+      {"12/01/05", "05/12/01", "01/05/12"},  // ambiguous: each turns it as told
+      {"32/01/01", "32/01/01", "01/01/32"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToStoredDate(c.in), c.stored) << c.in;
+    EXPECT_EQ(ToShownDate(c.in), c.shown) << c.in;
+  }
+}
+
 }  // namespace
 }  // namespace velt

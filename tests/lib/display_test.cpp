@@ -37,6 +37,24 @@ TEST_F(DisplayTest, ANewUsersFileIsTheOneTheFileTestFinds) {
   EXPECT_EQ(s.Lines("MARYANN.cfg"), (std::vector<std::string>{"2", "VGA Color", "HP"}));
 }
 
+// Line 4 is the print destination; lines after it, left by other programs,
+// stay where they are when the settings are written again.
+TEST_F(DisplayTest, WritingKeepsTheLinesOfOtherSettings) {
+  s.WriteFile("ANNA.cfg", {" 11", "CGA Color", "PS", "", "graph: weekly"});
+  ASSERT_TRUE(ReadSettingsFile("ANNA", settings));
+  EXPECT_EQ(settings.PrintDestination, "");
+  settings.BackdropNumber = 3;
+  WriteSettingsFile("ANNA", settings);
+  EXPECT_EQ(s.Lines("ANNA.cfg"), (std::vector<std::string>{" 3", "CGA Color", "PS", "", "graph: weekly"}));
+  settings.PrintDestination = "laser";
+  WriteSettingsFile("ANNA", settings);
+  EXPECT_EQ(s.Lines("ANNA.cfg"), (std::vector<std::string>{" 3", "CGA Color", "PS", "laser", "graph: weekly"}));
+  s.WriteFile("ANNA.cfg", {" 11", "CGA Color", "NONE"});
+  settings.PrintDestination.clear();
+  WriteSettingsFile("ANNA", settings);
+  EXPECT_EQ(s.Lines("ANNA.cfg"), (std::vector<std::string>{" 3", "CGA Color", "PS"}));
+}
+
 TEST_F(DisplayTest, SettingsFilesApplied) {
   struct Case {
     std::vector<std::string> cfg;

@@ -112,14 +112,21 @@ TEST(MainMenuTest, ExitDeletesOnlySearchResultFilesListedInTempdat) {
   WriteReturn(s, "4");
   std::string header = "\x0E" "APPLE\x0F\x10";
   s.WriteFile("APPLE.DAT", {header, "item"});
+  // Listed in small letters, or on disk in small letters: found as every
+  // other file test finds a name.
+  s.WriteFile("PEAR.DAT", {header, "item"});
+  s.WriteFile("plum.dat", {header, "item"});
   s.WriteFile("BEV.DAT", {"Beverages", "item"});   // a chart: no search header
   s.WriteFile("notes.txt", {"keep"});
   std::filesystem::create_directory(s.dir + "/sub");
   s.WriteFile("sub/X.DAT", {header});
-  s.WriteFile("tempdat.dat", {"APPLE.DAT", "BEV.DAT", "notes.txt", "sub/X.DAT", "../X.DAT", "/etc/passwd"});
+  s.WriteFile("tempdat.dat",
+              {"APPLE.DAT", "pear.dat", "Plum.Dat", "BEV.DAT", "notes.txt", "sub/X.DAT", "../X.DAT", "/etc/passwd"});
   s.Esc();
   s.Run("v302");
   EXPECT_FALSE(s.Exists("APPLE.DAT"));
+  EXPECT_FALSE(s.Exists("PEAR.DAT"));
+  EXPECT_FALSE(s.Exists("plum.dat"));
   EXPECT_FALSE(s.Exists("tempdat.dat"));
   EXPECT_TRUE(s.Exists("BEV.DAT"));
   EXPECT_TRUE(s.Exists("notes.txt"));
@@ -174,7 +181,8 @@ TEST(MainMenuTest, TheMouseStepsAndChooses) {
 TEST(MainMenuTest, RoundTripThroughAnotherProgramComesBackOnItsItem) {
   Scenario s;
   WriteReturn(s, "1");
-  s.Press("c");     // v302 starts mealtally, which hands straight back
+  s.Press("c");     // v302 starts mealtally
+  s.Enter().Esc();  // the day's weight as offered, then out of the food chart menu
   s.Then([&] { EXPECT_EQ(HighlightedItem(s), 4) << s.Dump(); });
   s.Press("x");
   std::vector<std::string> ran = s.Run("v302");

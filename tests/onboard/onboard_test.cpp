@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "scenario.h"
 
 namespace velt::testing {
@@ -145,6 +146,20 @@ TEST(OnboardForm, AnOldRevisionFileIsLeftForTheTranslation) {
   s.Press("p").Then([&] { EXPECT_TRUE(s.ScreenHas("older revision")) << s.Dump(); }).Press(" ").Esc();
   RunOnboard(s);
   EXPECT_EQ(s.Lines("ANNA.VLT"), (std::vector<std::string>{"ANNA,F,150", "88/01/15,150"}));
+}
+
+TEST(OnboardErrors, AFailedSaveShowsTheErrorScreenKeepsTheFileAndStartsV302) {
+  Scenario s;
+  HandOverTo(s);
+  s.WriteRaw("ANNA.VLT", "V3.0\r\n" + Rec("93/12/20", "151", "1800") + "\r\n");
+  std::string before = s.ReadRaw("ANNA.VLT");
+  s.Press("p");
+  Type(s, 2, "150");
+  s.Esc().Then([] { InjectFileFault(0); }).Press("y");
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("Error # 61")) << s.Dump(); }).Press(" ");
+  RunOnboard(s);
+  EXPECT_EQ(s.machine.started, std::vector<std::string>{"v302.exe"});
+  EXPECT_EQ(s.ReadRaw("ANNA.VLT"), before);
 }
 
 TEST(OnboardProgress, ShowsTheWeightsAndTheCalorieAverages) {

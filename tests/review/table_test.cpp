@@ -457,6 +457,9 @@ TEST(DayreviewEdit, Dates) {
       {"typed, year 05", "93/12/21", "12/21/93", "12/22/05", {"V3.0", Rec("05/12/22", "150")}},
       {"typed of another length", "93/12/21", "12/21/93", "1/5/94", {"V3.0", Rec("1/5/94", "150")}},
       {"stored of another length, untouched", "94/1/5", "94/1/5", nullptr, {"V3.0", Rec("94/1/5", "150")}},
+      // Dates whose digits show their form are never turned over.
+      {"stored in the old form, untouched", "12/01/93", "12/01/93", nullptr, {"V3.0", Rec("93/12/01", "150")}},
+      {"typed in the stored form", "93/12/21", "12/21/93", "93/12/09", {"V3.0", Rec("93/12/09", "150")}},
       {"erased", "93/12/21", "12/21/93", "", {"V3.0"}},
       {"typed beginning with /", "93/12/21", "12/21/93", "/12/21", {"V3.0"}},
   };
@@ -480,11 +483,14 @@ TEST(DayreviewEdit, Dates) {
 
 // Kilogram mode: the weight is edited in kilograms and stored in pounds
 // once the weight field was reached; before it the pounds stay.
+// A weight the user did not change goes back as it was stored: 100 lb
+// shows as 45.5 kg, and 45.5 kg would come back as 100.1 lb.
 TEST(DayreviewEdit, KilogramMode) {
   struct Case {
     const char* name;
     std::function<void(Scenario&)> keys;  // from the date field on
     std::string pounds;
+    std::string stored = "150";
   };
   const std::vector<Case> cases = {
       {"accepted unchanged",
@@ -496,7 +502,11 @@ TEST(DayreviewEdit, KilogramMode) {
          });
          AcceptFields(s, 10);
        },
-       "150.0"},
+       "150"},
+      {"100 lb accepted unchanged", [](Scenario& s) { AcceptFields(s, 11); }, "100", "100"},
+      {"100 lb, Esc in the weight field", [](Scenario& s) { s.Enter().Esc(); }, "100", "100"},
+      {"100 lb, its kilograms typed again", [](Scenario& s) { s.Enter(); Type(s, "45.5"); s.Esc(); }, "100", "100"},
+      {"100 lb, typed 45.4", [](Scenario& s) { s.Enter(); Type(s, "45.4"); s.Esc(); }, "99.9", "100"},
       {"typed 68.0",
        [](Scenario& s) {
          s.Enter();
@@ -504,7 +514,7 @@ TEST(DayreviewEdit, KilogramMode) {
          AcceptFields(s, 9);
        },
        "149.6"},
-      {"Esc in the weight field", [](Scenario& s) { s.Enter().Esc(); }, "150.0"},
+      {"Esc in the weight field", [](Scenario& s) { s.Enter().Esc(); }, "150"},
       {"Esc before the weight field", [](Scenario& s) { s.Esc(); }, "150"},
   };
   for (const Case& c : cases) {
@@ -512,7 +522,7 @@ TEST(DayreviewEdit, KilogramMode) {
     Scenario s;
     HandOverTo(s);
     s.WriteFile("kgx.dat", {"x"});
-    s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/21", "150")});
+    s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/21", c.stored)});
     s.Enter();
     c.keys(s);
     s.Esc();

@@ -1,7 +1,8 @@
 // The translation of the two older revisions of the user data file into
 // the current one: reading the old comma-separated fields, building the
-// revision line and the day records, and telling whether the revision
-// guessed was the wrong one.
+// revision line and the day records, telling whether the revision guessed
+// was the wrong one, and the dialogue that offers it.  v302 runs it on a
+// fresh start, the calorie counter before it appends its day records.
 #pragma once
 
 #include <string>
@@ -30,5 +31,24 @@ struct Translation {
 
 // Translates the lines of an old file read as revision 1 or 2.
 Translation TranslateOldFile(const std::vector<std::string>& lines, int revision);
+
+struct Console;
+
+// Copies the user data file line by line to "<name>.BAK", leaving out
+// empty lines.  A file holding day records gets its revision line back
+// first when it lost it; a file without any day record never replaces a
+// backup that holds some.  Returns the backup's lines and the revision
+// line (line 1 of the data file, empty or not); the caller has found the
+// data file.
+struct DataFileBackup {
+  std::vector<std::string> lines;
+  std::string revisionLine;
+};
+DataFileBackup BackUpUserFile(const std::string& userName);
+
+// The offer to convert an old file ("Do Nothing / Return" or a translation
+// from revision 1 or 2), translating from the backup's lines.  A wrong
+// guess is undone from the backup and followed by the other revision.
+void RunTranslationDialogue(Console& con, const std::string& userName, const std::vector<std::string>& backup);
 
 }  // namespace velt

@@ -1,0 +1,119 @@
+#include "chartfile.h"
+
+#include "errors.h"
+#include "files.h"
+#include "text.h"
+
+namespace velt {
+
+namespace {
+
+const std::array<FieldSpec, kItemFields> kSpecs = {{
+    {"ITEM", "item name", 20, false},
+    {"DESCR1", "first description", 19, false},
+    {"DESCR2", "second description", 19, false},
+    {"QUA", "portion quantity", kQuaWidth, true},
+    {"UNITS", "portion unit", 8, false},
+    {"CALS", "calories", kWholeColumnWidth, true},
+    {"PRO", "protein, g", kNutrientWidth, true},
+    {"CRB", "carbohydrate, g", kNutrientWidth, true},
+    {"FAT", "fat, g", kNutrientWidth, true},
+    {"CHL", "cholesterol, mg", kNutrientWidth, true},
+    {"SOD", "sodium, mg", kWholeColumnWidth, true},
+    {"POT", "potassium, mg", kWholeColumnWidth, true},
+    {"FIB", "dietary fibre, g", kFibWidth, true},
+}};
+
+}  // namespace
+
+const std::array<FieldSpec, kItemFields>& ItemFieldSpecs() { return kSpecs; }
+
+ChartFile LoadChartFile(const std::string& fileName) {
+  ChartFile chart;
+  chart.fileName = fileName;
+  std::string name = fileName;
+  if (!FileExists(name)) return chart;
+  chart.found = true;
+  std::vector<std::string> lines = ReadLines(name, kMaxChartItems + 2);
+  if (!lines.empty()) chart.header = lines.front();
+  if (lines.size() > static_cast<size_t>(kMaxChartItems) + 1) {
+    chart.overfull = true;
+    lines.resize(kMaxChartItems + 1);
+  }
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (JoinItemLine(SplitItemLine(lines[i])) != lines[i]) ++chart.unreadable;
+    chart.items.push_back(lines[i]);
+  }
+  return chart;
+}
+
+bool NeedsConfirmBeforeSave(const ChartFile& chart) { return chart.overfull || chart.unreadable > 0; }
+
+void SaveChartFile(const ChartFile& chart) {
+  std::vector<std::string> lines;
+  lines.reserve(chart.items.size() + 1);
+  lines.push_back(chart.header);
+  lines.insert(lines.end(), chart.items.begin(), chart.items.end());
+  ReplaceFileLines(chart.fileName, lines);
+}
+
+std::string NewChartHeader(const std::string& title) { return StoredField("VELTRAM custom food chart - " + title); }
+
+std::string StoredField(const std::string& typed) {
+  std::string out;
+  for (char c : StoreCommas(typed)) {
+    auto b = static_cast<unsigned char>(c);
+    if (c == kCommaCode || (b >= 32 && b < 127)) out += c;
+  }
+  return out;
+}
+
+bool IsNumberText(const std::string& text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  int digits = 0, points = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') ++digits;
+    else if (text[i] == '.' && points == 0) ++points;
+    else return false;
+  }
+  return digits > 0;
+}
+
+std::string ItemProblem(const ItemFields& fields, bool exercise, int* where) {
+  int unused = 0;
+  if (!where) where = &unused;
+  *where = field::Item;
+  if (exercise && fields[field::Item] != kExerciseItem) return "An exercise item is named Exercise.";
+  if (TrimLeading(fields[field::Item]).empty()) return "Please give the item a name.";
+  for (int k = 0; k < kItemFields; ++k) {
+    *where = k;
+    const FieldSpec& f = kSpecs[static_cast<size_t>(k)];
+    const std::string& v = fields[static_cast<size_t>(k)];
+    if (StoredField(ShowCommas(v)) != v) return std::string(f.heading) + " holds a character a chart cannot store.";
+    if (static_cast<int>(v.size()) > f.width)
+      return std::string(f.heading) + " takes at most " + std::to_string(f.width) + " characters.";
+    if (f.number && !v.empty() && !IsNumberText(v)) return std::string(f.heading) + " must be a number.";
+  }
+  return "";
+}
+
+std::string CopiedItem(const std::string& line, const std::string& factor, std::string& problem) {
+  problem.clear();
+  if (!IsNumberText(factor) || NumericValue(factor) <= 0) {
+    problem = "The factor must be a number above 0.";
+    return "";
+  }
+  ValueWarning warning;
+  ItemFields f = SplitItemLine(ScaleItemLine(line, factor, warning));
+  if (warning.raised) {
+    problem = "A scaled value does not fit its column.";
+    return "";
+  }
+  // A custom chart keeps its texts within their columns.
+  for (int k : {field::Item, field::Descr1, field::Descr2, field::Units})
+    f[static_cast<size_t>(k)] = LeftText(f[static_cast<size_t>(k)], kSpecs[static_cast<size_t>(k)].width);
+  return JoinItemLine(f);
+}
+
+}  // namespace velt

@@ -1,0 +1,100 @@
+#include "chartindex.h"
+
+#include <array>
+#include <string_view>
+
+#include "errors.h"
+#include "files.h"
+#include "text.h"
+
+namespace velt {
+
+namespace {
+
+// Stems the suite gives files of its own, and the standard charts'.
+constexpr std::array<std::string_view, 43> kSuiteStems = {
+    "VELT",     "TEMP1",    "TEMP",     "TEMP11",   "TEMPDAT",  "DATELIST", "DTLST3",   "DATEDAT",
+    "MODATE",   "MODATE1",  "MODD",     "DTLTEST",  "VLTADDL",  "VLTDIR",   "MEMORY",   "SLOMOUSE",
+    "NUNAME",   "KGX",      "EDIT",     "GENERIC",  "EXERCISE", "V302",     "MEALTALL", "DAYREVIE",
+    "PLOTTER",  "DISHKIT",  "BEV",      "DAIRY",    "FAST",     "FISH",     "FRUIT",    "GRAIN",
+    "MIXED",    "MEATS",    "NUTS",     "OILSFAT",  "PORK",     "POULTRY",  "SAUCE",    "SAUSAGE",
+    "SOUP",     "SUGAR",    "VEGET"};
+
+bool IsSuiteStem(const std::string& stem) {
+  for (std::string_view s : kSuiteStems)
+    if (stem == s) return true;
+  // Any chart the generic index lists is a standard chart too.
+  std::string generic = kGenericIndex;
+  if (FileExists(generic))
+    for (const IndexEntry& e : ReadIndexEntries(generic))
+      if (UpperCase(e.stem) == stem) return true;
+  return false;
+}
+
+}  // namespace
+
+ChartIndex LoadChartIndex(const std::string& userName) {
+  ChartIndex index;
+  index.fileName = UserIndexName(userName);
+  std::string name = index.fileName;
+  if (!FileExists(name)) return index;
+  index.found = true;
+  for (const std::string& line : ReadLines(name, kMaxIndexLines)) {
+    std::optional<IndexEntry> e = ParseIndexEntry(line);
+    if (e && IsIndexStem(e->stem)) {
+      index.entries.push_back(*e);
+      continue;
+    }
+    if (!line.empty() && line[0] == kIndexEntryStart) ++index.unreadable;
+    index.otherLines.push_back(line);
+  }
+  return index;
+}
+
+std::vector<std::string> IndexLines(const ChartIndex& index) {
+  std::vector<std::string> lines = index.otherLines;
+  for (const IndexEntry& e : index.entries) lines.push_back(IndexEntryLine(e));
+  return lines;
+}
+
+void SaveChartIndex(const ChartIndex& index) {
+  std::vector<std::string> lines = IndexLines(index);
+  bool onlyBlank = true;
+  for (const std::string& l : lines)
+    if (!l.empty()) onlyBlank = false;
+  if (onlyBlank) {
+    RemoveFile(index.fileName);
+    return;
+  }
+  ReplaceFileLines(index.fileName, lines);
+}
+
+std::string StemOfTyped(const std::string& typed) {
+  std::string stem;
+  for (char c : UpperCase(typed))
+    if (c != ' ' && c != '\t') stem += c;
+  return stem;
+}
+
+std::string StemProblem(const std::string& stem, const ChartIndex& index, const std::string& skipStem) {
+  if (stem.empty()) return "Please give the chart a file name.";
+  if (static_cast<int>(stem.size()) > kMaxStemLength) return "A file name has at most 8 characters.";
+  for (char c : stem)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+      return "A file name holds only A-Z, 0-9 and _.";
+  if (IsSuiteStem(stem)) return stem + " is the name of a file of VELTRAM's own.";
+  for (const IndexEntry& e : index.entries)
+    if (UpperCase(e.stem) == stem && UpperCase(e.stem) != UpperCase(skipStem))
+      return "You have a chart named " + stem + " already.";
+  return "";
+}
+
+std::string TitleProblem(const std::string& title) {
+  std::string t = TrimLeading(title);
+  if (t.empty()) return "Please give the chart a title.";
+  if (static_cast<int>(title.size()) > kMaxTitleLength) return "A title has at most 40 characters.";
+  if (LeftText(t, 8) == "Exercise") return "A title may not start with Exercise.";
+  return "";
+}
+
+}  // namespace velt

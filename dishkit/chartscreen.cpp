@@ -1,0 +1,383 @@
+#include "chartscreen.h"
+
+#include <algorithm>
+
+#include "chartfile.h"
+#include "customcharts.h"
+#include "display.h"
+#include "errors.h"
+#include "files.h"
+#include "input.h"
+#include "text.h"
+
+namespace velt {
+
+namespace {
+
+constexpr int kPageRows = 15;
+constexpr int kListTop = 3;  // screen row of a list's first item
+constexpr const char* kStandardExercise = "exercise.dat";
+
+// The standard charts when "generic.NDX" is not there: the food
+// categories in menu order, then the exercise chart.
+const std::vector<IndexEntry> kStandardCharts = {
+    {"bev", "Beverages"},          {"dairy", "Dairy and Eggs"},   {"fast", "Fast Foods"},
+    {"fish", "Fish and Seafood"},  {"fruit", "Fruits"},           {"grain", "Grain Products"},
+    {"mixed", "Meals and Entrees"}, {"meats", "Meats"},           {"nuts", "Nuts and Seeds"},
+    {"oilsfat", "Oils and Fats"},  {"pork", "Pork"},              {"poultry", "Poultry"},
+    {"sauce", "Sauces and Gravies"}, {"sausage", "Sausages"},     {"soup", "Soups"},
+    {"sugar", "Sweets"},           {"veget", "Vegetables"},       {"exercise", "Exercise"}};
+
+std::string Pad(const std::string& text, int width) {
+  std::string t = LeftText(text, width);
+  return t + std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(t.size()))), ' ');
+}
+
+std::string Right(const std::string& text, int width) {
+  std::string t = LeftText(text, width);
+  return std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(t.size()))), ' ') + t;
+}
+
+// One row of a list: ITEM, DESCR1, QUA, UNITS and the first four values.
+std::string ListRow(const std::string& line) {
+  ItemFields f = SplitItemLine(line);
+  return Pad(ShowCommas(f[field::Item]), 20) + " " + Pad(ShowCommas(f[field::Descr1]), 19) + " " +
+         Right(f[field::Qua], 3) + " " + Pad(ShowCommas(f[field::Units]), 8) + Right(f[field::Cals], 5) +
+         Right(f[field::Pro], 5) + Right(f[field::Crb], 5) + Right(f[field::Fat], 5);
+}
+
+const char* kListHead = " ITEM                 DESCR1              QUA UNITS    CALS  PRO  CRB  FAT";
+
+// The items of one page from screen row kListTop, the bar on `current`.
+void DrawList(Console& con, const std::vector<std::string>& items, int current) {
+  const WindowEntry& w = NewestWindow(con);
+  int page = current / kPageRows;
+  for (int r = 0; r < kPageRows; ++r) {
+    size_t i = static_cast<size_t>(page * kPageRows + r);
+    std::string text = i < items.size() ? ListRow(items[i]) : "";
+    QPRINT(con, kListTop + r, w.col + 1, " " + Pad(text, w.cols - 3), w.attr);
+  }
+  if (!items.empty()) QATTR(con, kListTop + current % kPageRows, w.col + 1, 1, w.cols - 2, MakeAttr(0, 7));
+  int pages = std::max<int>(1, static_cast<int>((items.size() + kPageRows - 1) / kPageRows));
+  QPRINT(con, kListTop + kPageRows, w.col + 1,
+         Pad(" Page " + std::to_string(page + 1) + " of " + std::to_string(pages) + "   " +
+                 std::to_string(items.size()) + (items.size() == 1 ? " item" : " items"),
+             w.cols - 2),
+         w.attr);
+}
+
+// The whole item under the list: every field with its heading.
+void DrawDetail(Console& con, const std::vector<std::string>& items, int current) {
+  const WindowEntry& w = NewestWindow(con);
+  std::string l1, l2;
+  if (current >= 0 && static_cast<size_t>(current) < items.size()) {
+    ItemFields f = SplitItemLine(items[static_cast<size_t>(current)]);
+    const auto& specs = ItemFieldSpecs();
+    l1 = " " + ShowCommas(f[field::Item]) + ", " + ShowCommas(f[field::Descr1]) +
+         (f[field::Descr2].empty() ? "" : ", " + ShowCommas(f[field::Descr2]));
+    for (int k = field::Qua; k < kItemFields; ++k)
+      l2 += std::string(" ") + specs[static_cast<size_t>(k)].heading + " " + ShowCommas(f[static_cast<size_t>(k)]);
+  }
+  QPRINT(con, kListTop + kPageRows + 1, w.col + 1, Pad(l1, w.cols - 2), w.attr);
+  QPRINT(con, kListTop + kPageRows + 2, w.col + 1, Pad(l2, w.cols - 2), w.attr);
+}
+
+// Moves a list position by a key; true when the key was a moving key.
+bool MoveInList(KeyPair k, int count, int& current) {
+  if (k.key != 0 || count == 0) return false;
+  int last = count - 1;
+  switch (k.scan) {
+    case keys::Up: current = std::max(0, current - 1); return true;
+    case keys::Down: current = std::min(last, current + 1); return true;
+    case keys::PgUp: current = std::max(0, current - kPageRows); return true;
+    case keys::PgDn: current = std::min(last, current + kPageRows); return true;
+    case keys::Home: current = 0; return true;
+    case keys::End: current = last; return true;
+    default: return false;
+  }
+}
+
+// Writes the chart, asking first once when it did not read whole.
+bool SaveChart(DishkitState& s, ChartFile& chart, bool& confirmed) {
+  if (NeedsConfirmBeforeSave(chart) && !confirmed) {
+    std::vector<std::string> q = {chart.fileName + " does not read whole:"};
+    if (chart.unreadable > 0) q.push_back(std::to_string(chart.unreadable) + " line(s) are no complete item (kept as they are)");
+    if (chart.overfull) q.push_back("it holds more than 300 items; only the first 300 are kept");
+    q.push_back("Write the chart?");
+    if (!Ask(s.con, q)) return false;
+    confirmed = true;
+  }
+  SaveChartFile(chart);
+  chart.found = true;
+  return true;
+}
+
+// ---- the item form ---------------------------------------------------------------
+
+constexpr int kFormTop = 3, kFormLeft = 8, kFormRows = 20, kFormCols = 66;
+constexpr int kFieldCol = kFormLeft + 28;
+
+// Types or edits all 13 fields; false when the user left with Esc.
+bool ItemForm(Console& con, ItemFields& fields, bool exercise, const std::string& caption) {
+  const auto& specs = ItemFieldSpecs();
+  OpenWindow(con, kFormTop, kFormLeft, kFormRows, kFormCols, PairAttr(con, 0, 3), 2, 2, 0);
+  WriteTitle(con, 2, "[ " + caption + " ]");
+  WriteTitle(con, 5, "[ <ENTER> next field   <ESC> cancel ]");
+  std::array<std::string, kItemFields> text;
+  for (int k = 0; k < kItemFields; ++k) {
+    const FieldSpec& f = specs[static_cast<size_t>(k)];
+    text[static_cast<size_t>(k)] = ShowCommas(fields[static_cast<size_t>(k)]);
+    WriteInWindow(con, k + 1, 2, Pad(std::string(f.heading), 7) + f.meaning);
+    PrintAt(con, kFormTop + k + 1, kFieldCol, std::string(static_cast<size_t>(f.width), '_'));
+  }
+  if (exercise) text[field::Item] = kExerciseItem;
+  SetTextPair(con, 7, 1);
+  for (int k = 0; k < kItemFields; ++k)
+    PrintAt(con, kFormTop + k + 1, kFieldCol, Pad(text[static_cast<size_t>(k)], specs[static_cast<size_t>(k)].width));
+  int k = exercise ? 1 : 0;
+  bool done = false;
+  while (!done) {
+    const FieldSpec& f = specs[static_cast<size_t>(k)];
+    std::string hint = std::string(f.heading) + ": " + f.meaning + ", " + (f.number ? "a number of " : "") +
+                       "at most " + std::to_string(f.width) + " characters";
+    QPRINT(con, kFormTop + 15, kFormLeft + 1, Pad(" " + hint, kFormCols - 2), PairAttr(con, 0, 3));
+    std::string typed;
+    SetTextPair(con, 7, 1);
+    if (EditText(con, kFormTop + k + 1, kFieldCol, f.width, typed, text[static_cast<size_t>(k)])) {
+      CloseWindow(con);
+      return false;
+    }
+    // Trailing blanks are no part of a value; number fields hold no blank at all.
+    while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+    text[static_cast<size_t>(k)] = f.number ? CleanText(typed, 2) : typed;
+    PrintAt(con, kFormTop + k + 1, kFieldCol, Pad(text[static_cast<size_t>(k)], f.width));
+    if (++k < kItemFields) continue;
+    ItemFields candidate;
+    for (int i = 0; i < kItemFields; ++i) candidate[static_cast<size_t>(i)] = StoredField(text[static_cast<size_t>(i)]);
+    int where = 0;
+    std::string problem = ItemProblem(candidate, exercise, &where);
+    if (problem.empty()) {
+      fields = candidate;
+      done = true;
+      continue;
+    }
+    // Back to the field the problem is in, the problem shown under the form.
+    QPRINT(con, kFormTop + 16, kFormLeft + 1, Pad(" " + problem, kFormCols - 2), PairAttr(con, 0, 3));
+    k = exercise ? std::max(where, 1) : where;
+  }
+  CloseWindow(con);
+  return true;
+}
+
+// ---- copying from the standard charts ----------------------------------------------
+
+std::vector<IndexEntry> StandardCharts() {
+  std::string generic = kGenericIndex;
+  if (FileExists(generic)) {
+    std::vector<IndexEntry> e = ReadIndexEntries(generic);
+    if (!e.empty()) return e;
+  }
+  return kStandardCharts;
+}
+
+// Asks for the factor of a copy; empty when the user left with Esc.
+std::string AskFactor(Console& con, const std::string& itemName) {
+  OpenWindow(con, 10, 20, 6, 42, PairAttr(con, 0, 6), 4, 1, 1);
+  WriteTitle(con, 2, "[ Portion factor ]");
+  WriteCentered(con, 1, LeftText(itemName, 36));
+  WriteInWindow(con, 3, 4, "Copy with the factor:");
+  WriteTitle(con, 5, "[ <ENTER> copy   <ESC> cancel ]");
+  SetTextPair(con, 7, 1);
+  std::string factor;
+  bool esc = EditText(con, 13, 47, 6, factor, "1");
+  CloseWindow(con);
+  if (esc) return "";
+  return CleanText(factor, 2);
+}
+
+// Browses one standard chart; Enter copies the marked item into the chart.
+void BrowseToCopy(DishkitState& s, ChartFile& chart, bool& confirmed, const IndexEntry& source) {
+  Console& con = s.con;
+  std::string sourceFile = source.stem + "." + kStandardChartExtension;
+  std::string found = sourceFile;
+  if (!IsIndexStem(source.stem) || !FileExists(found)) {
+    Tell(con, {sourceFile + " is not here."});
+    return;
+  }
+  std::vector<std::string> items = ReadChart(found);
+  OpenWindow(con, 1, 1, 24, 80, PairAttr(con, 0, 2), 2, 0, 0);
+  WriteTitle(con, 2, "[ COPY FROM " + UpperCase(sourceFile) + ": " + ShowCommas(source.title) + " ]");
+  WriteTitle(con, 5, "[ <ENTER> copy   F find   F1 help   <ESC> back to your chart ]");
+  QPRINT(con, 2, 2, Pad(kListHead, 78), NewestWindow(con).attr);
+  int current = 0;
+  std::string lastFind;
+  for (;;) {
+    DrawList(con, items, current);
+    DrawDetail(con, items, current);
+    ParkCursor(con);
+    KeyPair k = WaitForAnyKeyOrMouse(con);
+    if (MoveInList(k, static_cast<int>(items.size()), current)) continue;
+    if (k.key == keys::Esc) break;
+    if (k.key == 0 && k.scan == keys::F1) {
+      ShowHelpWindow(con, {"Up, Down, PgUp, PgDn, Home, End  move the bar",
+                           "Enter  copy the marked item into " + chart.fileName,
+                           "       with a portion factor (1 copies it as it is)",
+                           "F      find an item by a part of its name",
+                           "Esc    back to your chart"});
+      continue;
+    }
+    if (k.key == 'f' || k.key == 'F') {
+      OpenWindow(con, 10, 20, 5, 42, PairAttr(con, 0, 6), 4, 1, 1);
+      WriteTitle(con, 2, "[ Find ]");
+      SetTextPair(con, 7, 1);
+      std::string what;
+      bool esc = EditText(con, 12, 30, 20, what, lastFind);
+      CloseWindow(con);
+      while (!what.empty() && what.back() == ' ') what.pop_back();
+      if (esc || what.empty()) continue;
+      lastFind = what;
+      std::string key = UpperCase(what);
+      bool hit = false;
+      for (size_t step = 1; step <= items.size() && !hit; ++step) {
+        size_t i = (static_cast<size_t>(current) + step) % items.size();
+        ItemFields f = SplitItemLine(items[i]);
+        std::string text = UpperCase(ShowCommas(f[field::Item] + " " + f[field::Descr1] + " " + f[field::Descr2]));
+        if (text.find(key) != std::string::npos) {
+          current = static_cast<int>(i);
+          hit = true;
+        }
+      }
+      if (!hit) Tell(con, {"No item holds \"" + what + "\"."});
+      continue;
+    }
+    if (k.key != keys::Enter || items.empty()) continue;
+    const std::string& line = items[static_cast<size_t>(current)];
+    ItemFields f = SplitItemLine(line);
+    if (chart.exercise && f[field::Item] != kExerciseItem) {
+      Tell(con, {"Only exercise items go into your exercise chart."});
+      continue;
+    }
+    if (chart.items.size() >= static_cast<size_t>(kMaxChartItems)) {
+      Tell(con, {"A chart holds at most 300 items."});
+      continue;
+    }
+    std::string factor = AskFactor(con, ShowCommas(f[field::Item] + ", " + f[field::Descr1]));
+    if (factor.empty()) continue;
+    std::string problem;
+    std::string copy = CopiedItem(line, factor, problem);
+    if (copy.empty()) {
+      Tell(con, {problem, "Nothing was copied."});
+      continue;
+    }
+    chart.items.push_back(copy);
+    if (!SaveChart(s, chart, confirmed)) {
+      chart.items.pop_back();
+      continue;
+    }
+    QPRINT(con, kListTop + kPageRows, 40, Pad("Copied into " + chart.fileName, 38), NewestWindow(con).attr);
+  }
+  CloseWindow(con);
+}
+
+void CopyFromStandard(DishkitState& s, ChartFile& chart, bool& confirmed) {
+  Console& con = s.con;
+  std::vector<IndexEntry> charts = StandardCharts();
+  if (chart.exercise) {
+    auto it = std::find_if(charts.begin(), charts.end(), [](const IndexEntry& e) { return UpperCase(e.stem) == "EXERCISE"; });
+    BrowseToCopy(s, chart, confirmed, it != charts.end() ? *it : IndexEntry{"exercise", "Exercise"});
+    return;
+  }
+  if (charts.size() > 22) charts.resize(22);
+  OpenWindow(con, 1, 18, static_cast<int>(charts.size()) + 4, 46, PairAttr(con, 4, 5), 2, 2, 0);
+  WriteTitle(con, 2, "[ COPY FROM A STANDARD CHART ]");
+  WriteTitle(con, 5, "[ <ESC> back ]");
+  LetterList menu;
+  for (size_t i = 0; i < charts.size(); ++i)
+    menu.items.push_back(std::string(1, static_cast<char>('A' + i)) + "  " + ShowCommas(charts[i].title));
+  menu.firstRow = 2;
+  for (;;) {
+    int choice = RunLetterList(con, menu);
+    if (choice == kLetterListHelp) continue;
+    if (choice <= 0) break;
+    BrowseToCopy(s, chart, confirmed, charts[static_cast<size_t>(choice - 1)]);
+  }
+  CloseWindow(con);
+}
+
+}  // namespace
+
+void EditChart(DishkitState& s, const std::string& fileName, const std::string& title, bool exercise) {
+  Console& con = s.con;
+  ChartFile chart = LoadChartFile(fileName);
+  chart.exercise = exercise;
+  bool confirmed = false;
+  if (!chart.found) chart.header = exercise ? StoredField("VELTRAM exercise chart - " + s.UserName) : NewChartHeader(title);
+  OpenWindow(con, 1, 1, 24, 80, PairAttr(con, 0, 3), 2, 0, 0);
+  WriteTitle(con, 2, "[ " + UpperCase(fileName) + ": " + title + " ]");
+  WriteTitle(con, 5, "[ <ENTER> edit  T type new  C copy  DEL remove  F1 help  <ESC> back ]");
+  QPRINT(con, 2, 2, Pad(kListHead, 78), NewestWindow(con).attr);
+  if (chart.unreadable > 0 || chart.overfull)
+    Tell(con, {fileName + " does not read whole; it is shown as far as it reads.",
+               "Nothing is written before you agree."});
+  int current = 0;
+  for (;;) {
+    current = std::min(current, std::max(0, static_cast<int>(chart.items.size()) - 1));
+    DrawList(con, chart.items, current);
+    DrawDetail(con, chart.items, current);
+    ParkCursor(con);
+    KeyPair k = WaitForAnyKeyOrMouse(con);
+    if (MoveInList(k, static_cast<int>(chart.items.size()), current)) continue;
+    if (k.key == keys::Esc) break;
+    if (k.key == 0 && k.scan == keys::F1) {
+      ShowHelpWindow(con, {"Up, Down, PgUp, PgDn, Home, End  move the bar",
+                           "Enter or E  edit the marked item, field by field",
+                           "T           type a new item, all 13 fields",
+                           "C           copy items from a standard chart",
+                           "Del or R    remove the marked item",
+                           "Esc         back to your charts",
+                           "",
+                           "Every change is written to " + fileName + " at once."});
+      continue;
+    }
+    bool del = (k.key == 0 && k.scan == keys::Del) || k.key == 'r' || k.key == 'R';
+    if (del && !chart.items.empty()) {
+      ItemFields f = SplitItemLine(chart.items[static_cast<size_t>(current)]);
+      if (!Ask(con, {"Remove " + ShowCommas(f[field::Item]) + ", " + ShowCommas(f[field::Descr1]) + "?"})) continue;
+      std::string removed = chart.items[static_cast<size_t>(current)];
+      chart.items.erase(chart.items.begin() + current);
+      if (!SaveChart(s, chart, confirmed)) chart.items.insert(chart.items.begin() + current, removed);
+      continue;
+    }
+    if ((k.key == keys::Enter || k.key == 'e' || k.key == 'E') && !chart.items.empty()) {
+      std::string& line = chart.items[static_cast<size_t>(current)];
+      ItemFields f = SplitItemLine(line);
+      if (!ItemForm(con, f, exercise, "EDIT ITEM " + std::to_string(current + 1))) continue;
+      std::string before = line;
+      line = JoinItemLine(f);
+      if (!SaveChart(s, chart, confirmed)) line = before;
+      continue;
+    }
+    if (k.key == 't' || k.key == 'T' || k.key == 'c' || k.key == 'C') {
+      if (chart.items.size() >= static_cast<size_t>(kMaxChartItems)) {
+        Tell(con, {"A chart holds at most 300 items."});
+        continue;
+      }
+      if (k.key == 'c' || k.key == 'C') {
+        CopyFromStandard(s, chart, confirmed);
+        current = std::max(0, static_cast<int>(chart.items.size()) - 1);
+        continue;
+      }
+      ItemFields f;
+      if (!ItemForm(con, f, exercise, "NEW ITEM")) continue;
+      chart.items.push_back(JoinItemLine(f));
+      if (!SaveChart(s, chart, confirmed)) {
+        chart.items.pop_back();
+        continue;
+      }
+      current = static_cast<int>(chart.items.size()) - 1;
+    }
+  }
+  CloseWindow(con);
+}
+
+}  // namespace velt
