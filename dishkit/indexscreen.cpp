@@ -117,6 +117,10 @@ void AddChart(DishkitState& s, int& current) {
     std::string probe = file;
     bool created = false;
     if (FileExists(probe)) {
+      if (!IsFoodChartFile(file)) {
+        Tell(con, {UpperCase(file) + " is already here and is no food chart.", "Please choose another file name."});
+        continue;
+      }
       if (!Ask(con, {UpperCase(file) + " is already here.", "List it in your index as it is?"})) continue;
     } else {
       ChartFile chart;

@@ -103,6 +103,27 @@ TEST(DishkitTest, ANewUsersChartWithThreeCopiesReachesTheCounter) {
   EXPECT_EQ(result, (std::vector<std::string>{"\x0E" "BEER\x0F\x10", chart[2], chart[3]}));
 }
 
+TEST(DishkitTest, CopyingFromASearchOfTheStandardCharts) {
+  Scenario s;
+  SetUpStarted(s);
+  s.WriteFile("ANNA.NDX", {"\x0E" "MINE\x0F" "Mine\x10"});
+  s.Enter().Press("c").Press("?").Press("light").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("COPY FROM SEARCH: LIGHT")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("1 item"));
+  });
+  s.Enter().Press("3").Enter().Esc();
+  s.Press("?").Press("zzz").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("No item of the standard charts holds ZZZ.")) << s.Dump();
+  });
+  s.Press(" ").Esc().Esc().Esc();
+  s.Run("dishkit", {}, "v302");
+  std::vector<std::string> chart = s.Lines("MINE.ANN");
+  ASSERT_EQ(chart.size(), 2u);
+  EXPECT_EQ(SplitItemLine(chart[1])[field::Qua], "36");
+  EXPECT_EQ(SplitItemLine(chart[1])[field::Cals], "309");
+  EXPECT_FALSE(s.Exists("LIGHT.DAT"));  // the editor's search leaves no result file
+}
+
 TEST(DishkitTest, TypingAnExerciseItemWithAllItsFields) {
   Scenario s;
   SetUpStarted(s);
@@ -170,7 +191,8 @@ TEST(DishkitTest, ReorderRenameEditDeleteAndRemove) {
 TEST(DishkitTest, NamesThatAreRefused) {
   Scenario s;
   SetUpStarted(s);
-  s.WriteFile("TAKEN.ANN", {"not a chart of hers"});
+  s.WriteFile("TAKEN.ANN", {"not a chart of hers", "93/12/21,150"});
+  s.WriteFile("OLD.ANN", {"An old chart of hers", kBeer});
   s.Press("a").Press("Mine").Enter();
   s.Scan(keys::CtrlEnd).Press("VELT").Enter().Then([&] {
     EXPECT_TRUE(s.ScreenHas("VELT is the name of a file of VELTRAM's own.")) << s.Dump();
@@ -179,9 +201,13 @@ TEST(DishkitTest, NamesThatAreRefused) {
   s.Scan(keys::CtrlEnd).Press("A.B").Enter().Then([&] {
     EXPECT_TRUE(s.ScreenHas("A file name holds only A-Z, 0-9 and _.")) << s.Dump();
   });
-  // A file of that name already here is never overwritten.
+  // A file of that name already here is never overwritten: a chart may be
+  // listed as it is, any other file not at all.
   s.Scan(keys::CtrlEnd).Press("TAKEN").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("TAKEN.ANN is already here.")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("TAKEN.ANN is already here and is no food chart.")) << s.Dump();
+  });
+  s.Press(" ").Enter().Scan(keys::CtrlEnd).Press("OLD").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("List it in your index as it is?")) << s.Dump();
   });
   s.Press("n").Esc();
   s.Press("a").Press("Exercise plan").Enter().Then([&] {
@@ -190,7 +216,8 @@ TEST(DishkitTest, NamesThatAreRefused) {
   s.Esc().Esc();
   s.Run("dishkit", {}, "v302");
   EXPECT_FALSE(s.Exists("ANNA.NDX"));
-  EXPECT_EQ(s.Lines("TAKEN.ANN"), std::vector<std::string>{"not a chart of hers"});
+  EXPECT_EQ(s.Lines("TAKEN.ANN"), (std::vector<std::string>{"not a chart of hers", "93/12/21,150"}));
+  EXPECT_EQ(s.Lines("OLD.ANN"), (std::vector<std::string>{"An old chart of hers", kBeer}));
 }
 
 TEST(DishkitTest, FilesThatDoNotReadWholeAreWrittenOnlyAfterAConfirm) {

@@ -72,12 +72,14 @@ TEST(TerminalSmoke, StartedProgramTakesOverTheScreenWithoutClearingIt) {
   EXPECT_NE(t.out.find(kShellScreen, before), std::string::npos);
 }
 
-TEST(TerminalSmoke, TheUtilitiesAndThePersonalDataProgramComeBackToTheMainMenu) {
+TEST(TerminalSmoke, TheSiblingProgramsComeBackToTheMainMenu) {
   TerminalRun t;
   t.Start(kV302, {"ANNA"});
   ASSERT_TRUE(t.ReachMainMenu()) << t.out.substr(0, 2000);
   for (const auto& [key, title] : {std::pair<const char*, const char*>{"u", "VELTRAM UTILITIES"},
-                                   std::pair<const char*, const char*>{"y", "VELTRAM PERSONAL DATA"}}) {
+                                   std::pair<const char*, const char*>{"y", "VELTRAM PERSONAL DATA"},
+                                   std::pair<const char*, const char*>{"g", "GRAPH YOUR PROGRESS"},
+                                   std::pair<const char*, const char*>{"t", "DISHKIT: CUSTOM FOOD CHARTS"}}) {
     std::size_t before = t.out.size();
     t.Send(key);
     ASSERT_TRUE(t.ReadUntilFound(title, before, 5000)) << key << " did not start its program";

@@ -321,6 +321,7 @@ TEST(PlotterTest, SendingThePageByPrinterType) {
       if (std::string(c.type) != "PS") {
         // A text printer gets the graph as plain ASCII lines and a form feed.
         EXPECT_NE(sent.find("Daily weight (lb)"), std::string::npos);
+        EXPECT_EQ(sent.find("Send to Printer?"), std::string::npos);  // the graph, not the question over it
         for (unsigned char b : sent) EXPECT_TRUE(b < 128) << c.type;
         EXPECT_EQ(sent.substr(sent.size() - 3), "\x0C\r\n");
       }
