@@ -70,6 +70,11 @@ TEST(Tagging, TagUntagAndRetagKeepTheOrderOfTagging) {
     EXPECT_FALSE(b.Tagged(3));
     EXPECT_EQ(b.s.Attr(8, 1), b.PairAttr(1));
   });
+  b.s.Scan(keys::End).Then([&] {  // page 2 shows its mark again
+    EXPECT_EQ(b.Page(), 2);
+    EXPECT_TRUE(b.Tagged(3));
+    EXPECT_FALSE(b.Tagged(1));
+  });
   b.s.Esc();
   b.Run("chart.dat");
   EXPECT_FALSE(b.s.Exists("taglist.dat"));
