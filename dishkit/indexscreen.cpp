@@ -204,7 +204,8 @@ void RunIndexScreen(DishkitState& s) {
   WriteTitle(con, 2, "[ DISHKIT: CUSTOM FOOD CHARTS FOR " + s.UserName + " ]");
   WriteTitle(con, 5, "[ <ENTER> edit  A add  N rename  U/D move  R remove  F1  <ESC> ]");
   if (s.index.unreadable > 0)
-    Tell(con, {s.index.fileName + " holds " + std::to_string(s.index.unreadable) + " line(s) that name no chart.",
+    Tell(con, {s.index.fileName + " holds " + std::to_string(s.index.unreadable) +
+                   " line(s) that name no chart the menu shows.",
                "They are kept as they are."});
   int current = 0;
   for (;;) {

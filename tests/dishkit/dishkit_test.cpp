@@ -6,9 +6,7 @@
 #include "files.h"
 #include "input.h"
 #include "itemline.h"
-#include "runstate.h"
 #include "scenario.h"
-#include "search.h"
 
 namespace velt {
 namespace {
@@ -72,8 +70,20 @@ TEST(DishkitTest, ANewUsersChartWithThreeCopiesReachesTheCounter) {
     EXPECT_TRUE(s.ScreenHas("T  dishKit food table editor")) << s.Dump();
     EXPECT_EQ(s.Attr(8 + 6, 18), kBar);  // back on item 6
   });
+  // The calorie counter now shows the custom chart menu with the chart and
+  // its Exercise item, and its search finds the copied items.
+  s.Press("c").Enter().Then([&] {
+    EXPECT_NE(s.Row(1).find("[ CUSTOM FOOD CHARTS FOR ANNA ]"), std::string::npos) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("A  My breakfast, light"));
+    EXPECT_TRUE(s.ScreenHas("B  Exercise"));
+  });
+  s.Press("?").Press("beer").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("Beer")) << s.Dump();
+    EXPECT_FALSE(s.ScreenHas("Beef broth"));
+  });
+  s.Esc().Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("C  Count calories / view food tables")) << s.Dump(); });
   s.Press("x");
-  EXPECT_EQ(s.Run("v302"), (std::vector<std::string>{"v302", "dishkit", "v302"}));
+  EXPECT_EQ(s.Run("v302"), (std::vector<std::string>{"v302", "dishkit", "v302", "mealtally", "v302"}));
 
   EXPECT_EQ(s.Lines("ANNA.NDX"), std::vector<std::string>{"\x0E" "MYBREAKF\x0F" "My breakfast\x15 light\x10"});
   std::vector<std::string> chart = s.Lines("MYBREAKF.ANN");
@@ -87,20 +97,10 @@ TEST(DishkitTest, ANewUsersChartWithThreeCopiesReachesTheCounter) {
   EXPECT_EQ(beer[field::Qua], "1.5");
   EXPECT_EQ(beer[field::Cals], "229");  // 153 x 1.5 rounded down
   EXPECT_EQ(chart[3], JoinItemLine(SplitItemLine(kLight)));
-
-  // What the calorie counter reads of it: the custom chart menu's list and
-  // the search over the user's charts.
   CustomChartList list = LoadCustomCharts("ANNA");
   ASSERT_EQ(list.charts.size(), 1u);
   EXPECT_EQ(list.charts[0], (CustomChart{"MYBREAKF", "My breakfast, light"}));
   EXPECT_EQ(list.extension, "ANN");
-  CounterState st(s.machine);
-  st.UserName = "ANNA";
-  s.Press("beer").Enter();
-  SearchOutcome found = SearchCharts(st);
-  ASSERT_FALSE(found.resultFile.empty());
-  std::vector<std::string> result = s.Lines(found.resultFile);
-  EXPECT_EQ(result, (std::vector<std::string>{"\x0E" "BEER\x0F\x10", chart[2], chart[3]}));
 }
 
 TEST(DishkitTest, CopyingFromASearchOfTheStandardCharts) {
