@@ -44,6 +44,13 @@ bool KilogramMode();
 // "<name>.VLT" and "<name>.BAK" (PerUserFileName).
 std::string UserFileName(const std::string& userName);
 std::string BackupFileName(const std::string& userName);
+// The values a revision line "V3.0,<value>,<value>..." carries, in order
+// (none for "V3.0" alone).  The third is the weight in pounds the calorie
+// counter offers on a day with no weight of its own; the fourth a date in
+// yy/mm/dd form.
+std::vector<std::string> RevisionLineValues(std::string_view revisionLine);
+inline constexpr size_t kRevisionWeightValue = 2;  // index of the weight among the values
+
 // True when the first four characters of a revision line are "V3.0".
 bool IsCurrentRevision(std::string_view revisionLine);
 // True for a line holding the 01h byte that opens a day record.

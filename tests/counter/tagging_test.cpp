@@ -93,6 +93,17 @@ TEST(Tagging, ItemsAreAppendedAfterTheDaysListWithBlanksRemoved) {
   EXPECT_EQ(b.s.Lines("ANNA.T01"), (Lines{"93/12/21,152", Numbered(3, "1"), Numbered(2, "2.5")}));
 }
 
+// A working list whose last line a crash left without its line end: the
+// new entry still stands on a line of its own.
+TEST(Tagging, ALastLineWithoutItsLineEndStaysALineOfItsOwn) {
+  Browse b;
+  b.NumberedChart("chart.dat", 3);
+  b.s.WriteRaw("ANNA.T01", "93/12/21,152\r\n" + Numbered(3, "1"));
+  b.s.Scan(keys::Down).Enter().Enter().Esc();
+  b.Run("chart.dat");
+  EXPECT_EQ(b.s.ReadRaw("ANNA.T01"), "93/12/21,152\r\n" + Numbered(3, "1") + "\r\n" + Numbered(2, "1.0") + "\r\n");
+}
+
 TEST(Tagging, NoTagNoChangeAndAnEmptyRowCannotBeTagged) {
   Browse b;
   b.NumberedChart("chart.dat", 2);
