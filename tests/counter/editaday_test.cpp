@@ -61,3 +61,29 @@ TEST(EditADay, ScaleAgainAndRemoveThroughTheFoodChartMenu) {
 
 }  // namespace
 }  // namespace velt
+
+namespace velt {
+namespace {
+
+// The deepest stack of windows the food charts open: the menu, the list,
+// the verbose panel and the help window over them all.
+TEST(EditADay, HelpOverTheVerbosePanelInsideTheFoodChartMenu) {
+  Scenario s;
+  std::filesystem::copy_file(std::filesystem::path(VELTRAM_DATA_DIR) / "fruit.dat",
+                             std::filesystem::path(s.dir) / "fruit.dat");
+  s.WriteFile("temp1.dat", {"ANNA", " 11", "VGA", "12/21/93", "NONE", "3.02b", "4"});
+  s.Enter().Press("e").Press("v").Scan(keys::F1).Then([&] {
+    EXPECT_TRUE(s.ScreenHas("HELP FOR CALORY COUNTER ROUTINE")) << s.Dump();
+  });
+  s.Press("x").Then([&] {
+    EXPECT_FALSE(s.ScreenHas("HELP FOR CALORY COUNTER ROUTINE")) << s.Dump();
+    EXPECT_EQ(s.Text(1, 12, 4), "ITEM") << "the verbose panel is still open\n" << s.Dump();
+  });
+  s.Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("[ FOOD CHARTS ]")) << s.Dump(); });
+  s.Esc();
+  s.Run("mealtally", {}, "v302");
+  EXPECT_EQ(s.machine.started, (std::vector<std::string>{"v302.exe"}));
+}
+
+}  // namespace
+}  // namespace velt
