@@ -1,6 +1,7 @@
 // The day's list corrected in the list editor, reached through the food
 // chart menu of mealtally: tag in a chart, scale one entry again, remove
-// another with 0, and find the corrected list stored at the exit.
+// another with 0, and find the corrected list stored at the exit; and the
+// browser's deepest stack of windows over the menu.
 #include <gtest/gtest.h>
 
 #include <cmath>
