@@ -152,19 +152,20 @@ bool ItemForm(Console& con, ItemFields& fields, bool exercise, const std::string
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     text[static_cast<size_t>(k)] = f.number ? CleanText(typed, 2) : typed;
     PrintAt(con, kFormTop + k + 1, kFieldCol, Pad(text[static_cast<size_t>(k)], f.width));
-    if (++k < kItemFields) continue;
+    // Each field is checked as it is left; a problem in it or before it
+    // (with the fields after it still as they were) keeps the user there.
     ItemFields candidate;
     for (int i = 0; i < kItemFields; ++i) candidate[static_cast<size_t>(i)] = StoredField(text[static_cast<size_t>(i)]);
     int where = 0;
     std::string problem = ItemProblem(candidate, exercise, &where);
-    if (problem.empty()) {
-      fields = candidate;
-      done = true;
+    QPRINT(con, kFormTop + 16, kFormLeft + 1, Pad(" " + problem, kFormCols - 2), PairAttr(con, 0, 3));
+    if (!problem.empty() && (where <= k || k == kItemFields - 1)) {
+      k = exercise ? std::max(where, 1) : where;
       continue;
     }
-    // Back to the field the problem is in, the problem shown under the form.
-    QPRINT(con, kFormTop + 16, kFormLeft + 1, Pad(" " + problem, kFormCols - 2), PairAttr(con, 0, 3));
-    k = exercise ? std::max(where, 1) : where;
+    if (++k < kItemFields) continue;
+    fields = candidate;
+    done = true;
   }
   CloseWindow(con);
   return true;
