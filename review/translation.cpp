@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "files.h"
 #include "input.h"
+#include "itemline.h"
 #include "text.h"
 #include "userdata.h"
 #include "windows.h"
@@ -32,6 +33,21 @@ bool CanBeOldDate(const std::string& date) {
   std::string switched = date;
   ConvertDateForm(switched, "ymd");
   return MidText(switched, 3, 1) == "/" && date.find('/') != std::string::npos;
+}
+
+// An old field as the text of a revision 3 field: the bytes that open and
+// close the fields of a record are no part of any value (left in, they
+// would split the record at another place), and a comma, which a quoted
+// old field may hold, is stored as the comma code like every stored comma:
+// the revision line is read item by item at its commas.
+std::string StoredOldValue(const std::string& field) {
+  std::string v;
+  for (char c : field) {
+    auto b = static_cast<unsigned char>(c);
+    if (b == kLineEndMarker || std::find(kFieldMarkers.begin(), kFieldMarkers.end(), b) != kFieldMarkers.end()) continue;
+    v += c == ',' ? kCommaCode : c;
+  }
+  return v;
 }
 
 // Fat in grams from old fat calories: the whole grams, empty when empty.
@@ -81,7 +97,7 @@ std::vector<std::string> OldRevisionFields(const std::vector<std::string>& lines
 Translation TranslateOldFile(const std::vector<std::string>& lines, int revision) {
   std::vector<std::string> fields = OldRevisionFields(lines);
   size_t next = 0;
-  auto read = [&]() -> std::string { return next < fields.size() ? fields[next++] : std::string(); };
+  auto read = [&]() -> std::string { return next < fields.size() ? StoredOldValue(fields[next++]) : std::string(); };
 
   Translation t;
   // Lines that are day records already (the 01h marker) belong to a file of

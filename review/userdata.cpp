@@ -29,8 +29,19 @@ constexpr double kMaxDay = 31;
 // is no month, or the last part no day).  A yy/mm/dd date of the years 00
 // to 12 (say 05/03/12) therefore stays as it is: read as mm/dd/yy it would
 // be turned again on every tidy pass.
+//
+// Only a date of the 8-character shape nn/nn/nn is turned: the turn moves
+// its last two characters to the front, which for any other text (a torn
+// or foreign record) gives a new text to turn again at every pass.
+bool HasDateShape(const std::string& date) {
+  if (date.size() != 8 || date[2] != '/' || date[5] != '/') return false;
+  for (size_t i : {0, 1, 3, 4, 6, 7})
+    if (date[i] < '0' || date[i] > '9') return false;
+  return true;
+}
+
 bool HoldsOldDateForm(const std::string& date) {
-  if (date.empty()) return false;
+  if (!HasDateShape(date)) return false;
   if (NumericValue(LeftText(date, 2)) > kMaxMonth) return false;
   return NumericValue(MidText(date, 4, 2)) > kMaxMonth || NumericValue(MidText(date, 7, 2)) > kMaxDay;
 }

@@ -47,7 +47,8 @@ std::string IndexEntryLine(const IndexEntry& entry) {
 std::vector<IndexEntry> ReadIndexEntries(const std::string& fileName) {
   std::vector<IndexEntry> entries;
   for (const std::string& line : ReadLines(fileName, kMaxIndexLines))
-    if (std::optional<IndexEntry> e = ParseIndexEntry(line)) entries.push_back(std::move(*e));
+    if (std::optional<IndexEntry> e = ParseIndexEntry(line); e && IsIndexStem(e->stem))
+      entries.push_back(std::move(*e));
   return entries;
 }
 

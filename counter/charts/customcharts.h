@@ -53,7 +53,10 @@ bool IsIndexStem(std::string_view stem);
 std::string IndexEntryLine(const IndexEntry& entry);
 
 // Every entry of an index file in file order (lines past kMaxIndexLines
-// are not read).  The caller has tested the file with FileExists.
+// are not read).  An entry whose stem IsIndexStem refuses names no chart
+// file of the current directory ("../x", "A.B") and is left out, so no
+// menu lists it and no search opens it.  The caller has tested the file
+// with FileExists.
 std::vector<IndexEntry> ReadIndexEntries(const std::string& fileName);
 
 // A user's chart index, "<name>.NDX".

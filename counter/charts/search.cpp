@@ -55,40 +55,6 @@ bool Listed(const std::vector<std::string>& list, const std::string& resultName)
 // Why no result file may be made for a key.
 enum class ResultName { kFree, kTaken, kReserved };
 
-// The result file of a key: whether it may be written, its name on disk
-// (key + ".dat" while there is none), and whether "tempdat.dat" lists it.
-struct ResultPlace {
-  ResultName verdict = ResultName::kFree;
-  std::string disk;
-  bool listed = false;
-};
-
-// A result file may take a name that is in use only when that file is a
-// result of an earlier search of this stay: listed in "tempdat.dat" and
-// still headed as a result of this key.  Names of the suite's own files and
-// of the charts being scanned are never taken, even while missing.
-ResultPlace CheckResultPlace(const std::string& key, const std::vector<std::string>& chartFiles) {
-  ResultPlace place;
-  std::string result = SearchResultName(key);
-  bool reserved = false;
-  for (std::string_view own : kSuiteFiles) reserved = reserved || SameName(own, result);
-  for (const std::string& chart : chartFiles) reserved = reserved || SameName(chart, result);
-  place.disk = DiskName(key + ".dat");
-  place.listed = Listed(SearchList(), result);
-  if (FileSize(place.disk) < 0) {
-    place.disk = key + ".dat";
-    place.verdict = reserved ? ResultName::kReserved : ResultName::kFree;
-    return place;
-  }
-  if (reserved || !place.listed) {
-    place.verdict = ResultName::kTaken;
-    return place;
-  }
-  std::vector<std::string> first = ReadLines(place.disk, 1);
-  place.verdict = !first.empty() && first[0] == SearchResultHeader(key) ? ResultName::kFree : ResultName::kTaken;
-  return place;
-}
-
 // The line's upper-case form, made in `upper` (kept from line to line so
 // that its store is reused), holds the key.
 bool UpperLineHoldsKey(std::string_view line, std::string_view key, std::string& upper) {
@@ -127,6 +93,52 @@ void ShowAndClose(Console& con, const std::vector<std::pair<int, std::string>>& 
   ParkCursor(con);
   WaitForAnyKeyOrMouse(con);
   CloseWindow(con);
+}
+
+// The result file of a key: whether it may be written, its name on disk,
+// whether it is an earlier result of this stay (then it is written anew),
+// and whether "tempdat.dat" lists it.
+struct ResultPlace {
+  ResultName verdict = ResultName::kFree;
+  std::string disk;
+  bool earlier = false;
+  bool listed = false;
+};
+
+// A result file may take a name that is in use only when that file is a
+// result of an earlier search of this stay: listed in "tempdat.dat" and
+// still headed as a result of this key.  Names of the suite's own files and
+// of the charts being scanned are never taken, even while missing.  A name
+// held by anything but a file (a link to nowhere, a folder) is caught when
+// the result is created: it is made only under a name nothing holds.
+ResultPlace CheckResultPlace(const std::string& key, const std::vector<std::string>& chartFiles) {
+  ResultPlace place;
+  std::string result = SearchResultName(key);
+  bool reserved = false;
+  for (std::string_view own : kSuiteFiles) reserved = reserved || SameName(own, result);
+  for (const std::string& chart : chartFiles) reserved = reserved || SameName(chart, result);
+  place.disk = DiskName(key + ".dat");
+  place.listed = Listed(SearchList(), result);
+  if (FileSize(place.disk) < 0) {
+    place.disk = key + ".dat";
+    place.verdict = reserved ? ResultName::kReserved : ResultName::kFree;
+    return place;
+  }
+  place.verdict = ResultName::kTaken;
+  if (reserved || !place.listed) return place;
+  std::vector<std::string> first = ReadLines(place.disk, 1);
+  if (!first.empty() && first[0] == SearchResultHeader(key)) {
+    place.verdict = ResultName::kFree;
+    place.earlier = true;
+  }
+  return place;
+}
+
+void ShowTaken(Console& con, const std::string& result) {
+  ClearInside(con);
+  ShowAndClose(con, {{2, "The file " + result + " is kept:"},
+                     {3, "it is not a search result."},
+                     {4, "Please try other letters."}});
 }
 
 }  // namespace
@@ -216,10 +228,7 @@ SearchOutcome SearchCharts(CounterState& st) {
     case ResultName::kFree:
       break;
     case ResultName::kTaken:
-      ClearInside(con);
-      ShowAndClose(con, {{2, "The file " + result + " is kept:"},
-                         {3, "it is not a search result."},
-                         {4, "Please try other letters."}});
+      ShowTaken(con, result);
       return {key, ""};
     case ResultName::kReserved:
       ClearInside(con);
@@ -232,13 +241,22 @@ SearchOutcome SearchCharts(CounterState& st) {
   std::vector<std::string> lines = FindMatches(charts, key, [&](const std::string& chart) { ShowProgress(con, chart); });
   if (lines.empty()) {
     // An earlier result of the same key must not outlive this search.
-    RemoveFile(place.disk);
+    if (place.earlier) RemoveFile(place.disk);
     ShowAndClose(con, {{4, "...  NO MATCH FOR " + key + " FOUND  ..."}});
     return {key, ""};
   }
   lines.insert(lines.begin(), SearchResultHeader(key));
-  // Written as key + ".dat" when new; an earlier result keeps its name.
-  ReplaceFileLines(place.disk, lines);
+  if (place.earlier) {
+    ReplaceFileLines(place.disk, lines);
+  } else {
+    // Made as key + ".dat", and only under a name nothing holds.
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    if (!CreateFileBytes(place.disk, bytes)) {
+      ShowTaken(con, result);
+      return {key, ""};
+    }
+  }
   if (!place.listed) AppendLines(kSearchListFile, {result});
   CloseWindow(con);
   return {key, place.disk};

@@ -126,7 +126,10 @@ void TransferTags(CounterState& st, const BrowseState& b) {
   std::vector<std::string> entries;
   for (const std::string& text : records) {
     TagRecord r = ParseTagRecord(text);
-    if (r.line < 1 || r.line > kPageLines || r.page < 1) continue;
+    // A record naming no item of the chart (a page past its last, as a
+    // broken or foreign tag list may hold) adds nothing.
+    int pages = (b.ItemCount() + kPageLines - 1) / kPageLines;
+    if (r.line < 1 || r.line > kPageLines || r.page < 1 || r.page > pages) continue;
     int k = BrowseState::ItemNumber(r.page, r.line);
     if (k > b.ItemCount()) continue;
     entries.push_back(JoinListEntry(b.ItemAt(r.page, r.line), CleanText(r.factor, 2)));

@@ -85,6 +85,15 @@ TEST(LoadCustomCharts, KeepsTheFirstTwentyEntriesWithoutExercise) {
   EXPECT_EQ(CustomExerciseFile(list.extension), "EXERCISE.KAR");
 }
 
+TEST(LoadCustomCharts, AStemThatNamesNoFileHereIsLeftOut) {
+  Scenario s;
+  s.WriteFile("KAROLINE.NDX", {Entry("../etc", "Outside"), Entry("/tmp/x", "Absolute"), Entry("A.B", "Dot"),
+                                Entry("MYFOOD", "My foods"), Entry("", "No stem"), Entry("TOOLONGST", "Long")});
+  std::vector<CustomChart> want = {{"MYFOOD", "My foods"}};
+  EXPECT_EQ(LoadCustomCharts("KAROLINE").charts, want);
+  EXPECT_EQ(ReadIndexEntries("KAROLINE.NDX"), (std::vector<IndexEntry>{{"MYFOOD", "My foods"}}));
+}
+
 TEST(LoadCustomCharts, EntriesPastTwentyAreNeverShown) {
   Scenario s;
   // 30 entries; entry 5 is an exercise chart, so 19 of the first 20 stay.

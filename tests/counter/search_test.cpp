@@ -229,6 +229,25 @@ TEST(SearchCharts, AKeyNamingAnotherFileMakesNoResult) {
   }
 }
 
+TEST(SearchCharts, ALinkOrAFolderUnderTheKeysNameIsNeverWrittenThrough) {
+  for (const char* what : {"link", "folder"}) {
+    Search t;
+    t.s.WriteFile("generic.NDX", {Entry("fruit", "Fruits")});
+    t.s.WriteFile("fruit.dat", {"Fruits", kPie});
+    std::string outside = t.s.dir + "/outside";
+    std::filesystem::create_directory(outside);
+    if (std::string(what) == "link") std::filesystem::create_symlink(outside + "/victim", t.s.dir + "/PIE.dat");
+    else std::filesystem::create_directory(t.s.dir + "/PIE.dat");
+    t.s.Press("pie").Enter();
+    t.s.Then([&] { EXPECT_NE(t.s.Row(7).find("The file PIE.DAT is kept:"), std::string::npos) << what << t.s.Dump(); });
+    t.s.Press(" ");
+    SearchOutcome out = t.Run();
+    EXPECT_EQ(out.resultFile, "") << what;
+    EXPECT_FALSE(std::filesystem::exists(outside + "/victim")) << what;
+    EXPECT_FALSE(t.s.Exists("tempdat.dat")) << what;
+  }
+}
+
 TEST(SearchCharts, AnEarlierResultOfThisStayIsWrittenAnew) {
   Search t;
   t.s.WriteFile("generic.NDX", {Entry("fruit", "Fruits")});

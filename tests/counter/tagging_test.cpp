@@ -131,6 +131,18 @@ TEST(Tagging, RemoveTagComparesNumbersAndKeepsTheRest) {
   EXPECT_FALSE(b.s.Exists("taglist.dat"));
 }
 
+TEST(Tagging, ATagRecordPastTheChartTransfersNothing) {
+  // Pages far past the chart, up to the largest number a record can name;
+  // page 286331154, line 3 is item 2 if 15 x page is let wrap around.
+  Browse b;
+  BrowseState chart;
+  for (int k = 1; k <= 3; ++k) chart.items.push_back(ItemLine(NumberedItem(k)));
+  b.s.WriteFile("taglist.dat", {"2147483647,1,1", "286331154,3,9", "2,1,1", "1,2,2", "99999999999,15,1"});
+  TransferTags(b.st, chart);
+  EXPECT_EQ(b.s.Lines("ANNA.T01"), (Lines{"93/12/21,150", Numbered(2, "2")}));
+  EXPECT_FALSE(b.s.Exists("taglist.dat"));
+}
+
 // RemoveTag replaces the tag list in one step: a failure at any write
 // leaves it whole, as before or as after.
 TEST(Tagging, RemoveTagNeverLeavesAHalfTagList) {

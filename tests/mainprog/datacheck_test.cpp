@@ -307,6 +307,17 @@ TEST(TranslationTest, DatesOfEveryYearTurnIntoTheStoredForm) {
   EXPECT_EQ(t.lines, (Lines{"V3.0,A,B,150,05/01/15,,,,", Rec("05/01/15", "150"), Rec("22/12/31", "149")}));
 }
 
+TEST(TranslationTest, OldValuesCannotBreakARecordOrTheRevisionLine) {
+  // A quoted comma stays inside its value, so the default weight is still
+  // item 4 of the revision line; a marker byte would split the record at
+  // the wrong place and is left out.
+  Translation t = TranslateOldFile({"\"A,B\",\"x\",150,12/01/93,\"\",\"\",\"\",\"\",0",
+                                    "12/21/93,1\x03" "50", "12\x04/22/93,149"},
+                                   1);
+  ASSERT_FALSE(t.wrongRevision);
+  EXPECT_EQ(t.lines, (Lines{"V3.0,A\x15" "B,x,150,93/12/01,,,,", Rec("93/12/21", "150"), Rec("93/12/22", "149")}));
+}
+
 TEST(TranslationTest, WrongRevisionChecks) {
   struct Case {
     const char* what;

@@ -195,6 +195,19 @@ TEST(UserDataTest, TidyLeavesStoredDatesOfTheYears00To12Alone) {
   EXPECT_EQ(s.Lines("ANNA.VLT"), lines);
 }
 
+TEST(UserDataTest, TidyLeavesADateThatIsNoDateAlone) {
+  // Turning "9/2400/" gives "0//9/240", which reads as an old form again:
+  // each pass would change the record once more.
+  Scenario s;
+  std::vector<std::string> lines = {"V3.0", Record("9/2400/"), Record("1/15/88"), Record("01/15/8x")};
+  s.WriteFile("ANNA.VLT", lines);
+  TidyUserFile("ANNA");
+  std::vector<std::string> once = s.Lines("ANNA.VLT");
+  EXPECT_EQ(once, (std::vector<std::string>{"V3.0", Record("01/15/8x"), Record("1/15/88"), Record("9/2400/")}));
+  TidyUserFile("ANNA");
+  EXPECT_EQ(s.Lines("ANNA.VLT"), once);
+}
+
 TEST(UserDataTest, TidyDropsTheFiftyOldestOnReaching300) {
   struct Case {
     int records;
