@@ -134,4 +134,9 @@ PrinterStatus HeadlessPlatform::PrinterWrite(const std::string& bytes) {
   return printerStatus;
 }
 
+PrinterStatus HeadlessPlatform::PrinterWriteTo(const std::string& destination, const std::string& bytes) {
+  if (printerStatus == PrinterStatus::Ok) printedTo.push_back(destination);
+  return PrinterWrite(bytes);
+}
+
 }  // namespace velt

@@ -61,6 +61,7 @@ class HeadlessPlatform : public Platform {
   // were not installed).
   std::vector<std::string> missingPrograms;
   std::vector<std::string> printed;  // bytes sent to the printer, per write
+  std::vector<std::string> printedTo;  // the destination of each write
   PrinterStatus printerStatus = PrinterStatus::Ok;
   std::vector<std::string> printDestinations;  // what the print service lists
 
@@ -91,6 +92,7 @@ class HeadlessPlatform : public Platform {
   bool ProgramFound(const std::string& fileName) override;
   void DoStartProgram(const std::string& fileName) override;
   PrinterStatus PrinterWrite(const std::string& bytes) override;
+  PrinterStatus PrinterWriteTo(const std::string& destination, const std::string& bytes) override;
   std::vector<std::string> PrintDestinations() override { return printDestinations; }
 
  private:
