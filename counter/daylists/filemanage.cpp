@@ -197,10 +197,12 @@ std::string EnterCounterDate(CounterState& st, const std::string& displayDate) {
   return date;
 }
 
-// Select old date: the listed dates as rows A, B, ...  On a choice the
-// working list holds that day's list and CounterWeight its weight.
-// Returns the chosen date (mm/dd/yy), or "" when none was chosen.
-std::string SelectOldDate(CounterState& st, const std::vector<std::string>& listed, bool& chosen) {
+// Select old date: the listed dates as rows A, B, ...  Returns the chosen
+// date (mm/dd/yy), "" for a row without a date; `block` is that day's
+// list as stored.  The working list file is not touched: it never holds
+// the old day, so nothing can save the old day under another day's weight.
+std::string SelectOldDate(CounterState& st, const std::vector<std::string>& listed, bool& chosen,
+                          std::vector<std::string>& block) {
   Console& con = st.con;
   chosen = false;
   LetterMenu menu{kOldDateMenuId, {}, 1, 0};
@@ -224,29 +226,23 @@ std::string SelectOldDate(CounterState& st, const std::vector<std::string>& list
       WaitAndClose(con);
     } else {
       date = RightText(row, 8);
-      std::string kept = st.CounterDate;
-      st.CounterDate = date;
-      RecallDay(st);
-      st.CounterDate = kept;
+      block = DayBlock(st, date, DateForm::Shown);
     }
   }
   CloseWindow(con);
   return date;
 }
 
-// Copies the old day's list, now in the working list file, to the day
-// shown: one replace of the working list file, which holds the old day's
-// entries under the shown day's header.  The day shown keeps its own
-// weight.  Returns the restart row.
-void CopyOldList(CounterState& st, Screen& sc, const std::string& oldDate, const std::string& weight) {
+// Copies the old day's list to the day shown: one replace of the working
+// list file, which then holds the old day's entries under the shown day's
+// header.  The day shown keeps its own weight.
+void CopyOldList(CounterState& st, Screen& sc, const std::string& oldDate, const std::vector<std::string>& old) {
   Console& con = st.con;
-  std::string working = WorkingFileName(st);
-  if (!oldDate.empty() && FileExists(working)) {
-    std::vector<std::string> old = ReadLines(working);
-    std::vector<std::string> list{ToStoredDate(st.CounterDate) + "," + TrimLeading(weight)};
+  if (!oldDate.empty() && !old.empty()) {
+    std::vector<std::string> list{ToStoredDate(st.CounterDate) + "," + TrimLeading(st.CounterWeight)};
     for (std::size_t i = 1; i < old.size(); ++i)
       if (!old[i].empty()) list.push_back(old[i]);
-    ReplaceFileLines(working, list);
+    ReplaceFileLines(WorkingFileName(st), list);
     AppendModifiedDate(ToStoredDate(sc.displayDate));
   }
   if (!IsListed(sc.listed, ToStoredDate(st.CounterDate))) {
@@ -362,12 +358,11 @@ int RunOnce(CounterState& st, int startRow) {
       }
       case kRecall: {
         sc.listed = ListedDates();
-        std::string weight = st.CounterWeight;
         bool chosen = false;
-        std::string oldDate = SelectOldDate(st, sc.listed, chosen);
+        std::vector<std::string> block;
+        std::string oldDate = SelectOldDate(st, sc.listed, chosen, block);
         if (!chosen) break;
-        st.CounterWeight = weight;
-        CopyOldList(st, sc, oldDate, weight);
+        CopyOldList(st, sc, oldDate, block);
         restart = kRecall;
         leave = true;
         break;
