@@ -135,6 +135,7 @@ PrinterStatus HeadlessPlatform::PrinterWrite(const std::string& bytes) {
 }
 
 PrinterStatus HeadlessPlatform::PrinterWriteTo(const std::string& destination, const std::string& bytes) {
+  if (printerPort) return printerPort(destination, bytes);
   if (printerStatus == PrinterStatus::Ok) printedTo.push_back(destination);
   return PrinterWrite(bytes);
 }

@@ -62,6 +62,9 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string> missingPrograms;
   std::vector<std::string> printed;  // bytes sent to the printer, per write
   std::vector<std::string> printedTo;  // the destination of each write
+  // When set, the writes go to this printer instead (a test that prints
+  // through a real print service).
+  std::function<PrinterStatus(const std::string& destination, const std::string& bytes)> printerPort;
   PrinterStatus printerStatus = PrinterStatus::Ok;
   std::vector<std::string> printDestinations;  // what the print service lists
 
