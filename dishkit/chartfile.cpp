@@ -47,6 +47,13 @@ ChartFile LoadChartFile(const std::string& fileName) {
   return chart;
 }
 
+bool IsFoodChartFile(const std::string& fileName) {
+  std::string name = fileName;
+  if (!FileExists(name)) return false;
+  std::vector<std::string> lines = ReadLines(name, 2);
+  return lines.size() < 2 || (!lines[1].empty() && lines[1][0] == static_cast<char>(kFieldMarkers[0]));
+}
+
 bool NeedsConfirmBeforeSave(const ChartFile& chart) { return chart.overfull || chart.unreadable > 0; }
 
 void SaveChartFile(const ChartFile& chart) {
