@@ -86,19 +86,9 @@ std::string LatestStoredWeight(CounterState& st) {
 // comma-separated item), or "".
 std::string RevisionLineWeight(const std::string& userName) {
   UserFile u = ReadUserFile(userName);
-  if (!u.found || !IsCurrentRevision(u.revisionLine) || u.revisionLine.size() <= 4) return "";
-  std::vector<std::string> items;
-  std::string item;
-  for (char c : u.revisionLine) {
-    if (c == ',') {
-      items.push_back(item);
-      item.clear();
-    } else {
-      item += c;
-    }
-  }
-  items.push_back(item);
-  return items.size() >= 4 ? CleanText(items[3], 2) : "";
+  if (!u.found || !IsCurrentRevision(u.revisionLine)) return "";
+  std::vector<std::string> values = RevisionLineValues(u.revisionLine);
+  return values.size() > kRevisionWeightValue ? CleanText(values[kRevisionWeightValue], 2) : "";
 }
 
 void StartUp(CounterState& st) {

@@ -8,7 +8,7 @@ namespace velt {
 
 namespace {
 
-const std::array<FieldSpec, kItemFields> kSpecs = {{
+const std::array<FieldShape, kItemFields> kShapes = {{
     {"ITEM", "item name", 20, false},
     {"DESCR1", "first description", 19, false},
     {"DESCR2", "second description", 19, false},
@@ -26,7 +26,7 @@ const std::array<FieldSpec, kItemFields> kSpecs = {{
 
 }  // namespace
 
-const std::array<FieldSpec, kItemFields>& ItemFieldSpecs() { return kSpecs; }
+const std::array<FieldShape, kItemFields>& ItemFieldShapes() { return kShapes; }
 
 ChartFile LoadChartFile(const std::string& fileName) {
   ChartFile chart;
@@ -45,6 +45,13 @@ ChartFile LoadChartFile(const std::string& fileName) {
     chart.items.push_back(lines[i]);
   }
   return chart;
+}
+
+bool IsFoodChartFile(const std::string& fileName) {
+  std::string name = fileName;
+  if (!FileExists(name)) return false;
+  std::vector<std::string> lines = ReadLines(name, 2);
+  return lines.size() < 2 || (!lines[1].empty() && lines[1][0] == static_cast<char>(kFieldMarkers[0]));
 }
 
 bool NeedsConfirmBeforeSave(const ChartFile& chart) { return chart.overfull || chart.unreadable > 0; }
@@ -88,7 +95,7 @@ std::string ItemProblem(const ItemFields& fields, bool exercise, int* where) {
   if (TrimLeading(fields[field::Item]).empty()) return "Please give the item a name.";
   for (int k = 0; k < kItemFields; ++k) {
     *where = k;
-    const FieldSpec& f = kSpecs[static_cast<size_t>(k)];
+    const FieldShape& f = kShapes[static_cast<size_t>(k)];
     const std::string& v = fields[static_cast<size_t>(k)];
     if (StoredField(ShowCommas(v)) != v) return std::string(f.heading) + " holds a character a chart cannot store.";
     if (static_cast<int>(v.size()) > f.width)
@@ -112,7 +119,7 @@ std::string CopiedItem(const std::string& line, const std::string& factor, std::
   }
   // A custom chart keeps its texts within their columns.
   for (int k : {field::Item, field::Descr1, field::Descr2, field::Units})
-    f[static_cast<size_t>(k)] = LeftText(f[static_cast<size_t>(k)], kSpecs[static_cast<size_t>(k)].width);
+    f[static_cast<size_t>(k)] = LeftText(f[static_cast<size_t>(k)], kShapes[static_cast<size_t>(k)].width);
   return JoinItemLine(f);
 }
 

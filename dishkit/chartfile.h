@@ -16,13 +16,13 @@ namespace velt {
 // The fields of an item as the editor's form shows them: the column
 // heading, what it holds, and how many characters it takes (the widths of
 // the food list's columns).
-struct FieldSpec {
+struct FieldShape {
   const char* heading;
   const char* meaning;
   int width;
   bool number;
 };
-const std::array<FieldSpec, kItemFields>& ItemFieldSpecs();
+const std::array<FieldShape, kItemFields>& ItemFieldShapes();
 
 // ITEM of every item of an exercise chart.
 inline constexpr const char* kExerciseItem = "Exercise";
@@ -45,6 +45,11 @@ ChartFile LoadChartFile(const std::string& fileName);
 // item, or more than 300 items, of which only the first 300 are kept):
 // the caller asks before it writes it.
 bool NeedsConfirmBeforeSave(const ChartFile& chart);
+// True for a file on disk that reads as a food chart: a header line and
+// nothing else, or a first item line that opens with 01h.  A file of
+// another kind (another user's list, a print file) is never taken into
+// the index, so it can never be written over as a chart.
+bool IsFoodChartFile(const std::string& fileName);
 // Writes the chart in one step: the header, then the items.
 void SaveChartFile(const ChartFile& chart);
 // The header line of a new chart.

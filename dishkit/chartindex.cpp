@@ -42,7 +42,12 @@ ChartIndex LoadChartIndex(const std::string& userName) {
   for (const std::string& line : ReadLines(name, kMaxIndexLines)) {
     std::optional<IndexEntry> e = ParseIndexEntry(line);
     if (e && IsIndexStem(e->stem)) {
-      index.entries.push_back(*e);
+      if (index.entries.size() < static_cast<size_t>(kMaxCustomCharts)) {
+        index.entries.push_back(*e);
+      } else {
+        index.lateLines.push_back(line);
+        ++index.unreadable;
+      }
       continue;
     }
     if (!line.empty() && line[0] == kIndexEntryStart) ++index.unreadable;
@@ -54,6 +59,7 @@ ChartIndex LoadChartIndex(const std::string& userName) {
 std::vector<std::string> IndexLines(const ChartIndex& index) {
   std::vector<std::string> lines = index.otherLines;
   for (const IndexEntry& e : index.entries) lines.push_back(IndexEntryLine(e));
+  lines.insert(lines.end(), index.lateLines.begin(), index.lateLines.end());
   return lines;
 }
 

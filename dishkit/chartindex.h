@@ -20,15 +20,17 @@ struct ChartIndex {
   bool found = false;                   // the file is on disk
   std::vector<IndexEntry> entries;      // the charts, in menu order
   std::vector<std::string> otherLines;  // comments, blank lines, lines that are no entry
-  int unreadable = 0;                   // lines that begin like an entry but name no chart
+  std::vector<std::string> lateLines;   // entries past the 20 the menu shows, as they stand
+  int unreadable = 0;                   // lines that begin like an entry but name no chart the menu shows
 };
 
 // Reads "<name>.NDX" (a missing file gives an empty index).  A line that
 // begins with 0Eh but has no 0Fh, or names a stem that is no plain file
-// stem, is unreadable and kept among the other lines.
+// stem, is unreadable and kept among the other lines; entries past the
+// 20th are unreadable too and kept after the others, where they stand now.
 ChartIndex LoadChartIndex(const std::string& userName);
 // The lines the index is written as: the other lines first, in their
-// order, then one entry line per chart.
+// order, then one entry line per chart, then the entries past the 20th.
 std::vector<std::string> IndexLines(const ChartIndex& index);
 // Writes the index in one step; an index left with no line at all is
 // removed, so that the counter shows its standard chart menu again.

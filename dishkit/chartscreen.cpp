@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "files.h"
 #include "input.h"
+#include "search.h"
 #include "text.h"
 
 namespace velt {
@@ -72,11 +73,11 @@ void DrawDetail(Console& con, const std::vector<std::string>& items, int current
   std::string l1, l2;
   if (current >= 0 && static_cast<size_t>(current) < items.size()) {
     ItemFields f = SplitItemLine(items[static_cast<size_t>(current)]);
-    const auto& specs = ItemFieldSpecs();
+    const auto& shapes = ItemFieldShapes();
     l1 = " " + ShowCommas(f[field::Item]) + ", " + ShowCommas(f[field::Descr1]) +
          (f[field::Descr2].empty() ? "" : ", " + ShowCommas(f[field::Descr2]));
     for (int k = field::Qua; k < kItemFields; ++k)
-      l2 += std::string(" ") + specs[static_cast<size_t>(k)].heading + " " + ShowCommas(f[static_cast<size_t>(k)]);
+      l2 += std::string(" ") + shapes[static_cast<size_t>(k)].heading + " " + ShowCommas(f[static_cast<size_t>(k)]);
   }
   QPRINT(con, kListTop + kPageRows + 1, w.col + 1, Pad(l1, w.cols - 2), w.attr);
   QPRINT(con, kListTop + kPageRows + 2, w.col + 1, Pad(l2, w.cols - 2), w.attr);
@@ -119,13 +120,13 @@ constexpr int kFieldCol = kFormLeft + 28;
 
 // Types or edits all 13 fields; false when the user left with Esc.
 bool ItemForm(Console& con, ItemFields& fields, bool exercise, const std::string& caption) {
-  const auto& specs = ItemFieldSpecs();
+  const auto& shapes = ItemFieldShapes();
   OpenWindow(con, kFormTop, kFormLeft, kFormRows, kFormCols, PairAttr(con, 0, 3), 2, 2, 0);
   WriteTitle(con, 2, "[ " + caption + " ]");
   WriteTitle(con, 5, "[ <ENTER> next field   <ESC> cancel ]");
   std::array<std::string, kItemFields> text;
   for (int k = 0; k < kItemFields; ++k) {
-    const FieldSpec& f = specs[static_cast<size_t>(k)];
+    const FieldShape& f = shapes[static_cast<size_t>(k)];
     text[static_cast<size_t>(k)] = ShowCommas(fields[static_cast<size_t>(k)]);
     WriteInWindow(con, k + 1, 2, Pad(std::string(f.heading), 7) + f.meaning);
     PrintAt(con, kFormTop + k + 1, kFieldCol, std::string(static_cast<size_t>(f.width), '_'));
@@ -133,11 +134,11 @@ bool ItemForm(Console& con, ItemFields& fields, bool exercise, const std::string
   if (exercise) text[field::Item] = kExerciseItem;
   SetTextPair(con, 7, 1);
   for (int k = 0; k < kItemFields; ++k)
-    PrintAt(con, kFormTop + k + 1, kFieldCol, Pad(text[static_cast<size_t>(k)], specs[static_cast<size_t>(k)].width));
+    PrintAt(con, kFormTop + k + 1, kFieldCol, Pad(text[static_cast<size_t>(k)], shapes[static_cast<size_t>(k)].width));
   int k = exercise ? 1 : 0;
   bool done = false;
   while (!done) {
-    const FieldSpec& f = specs[static_cast<size_t>(k)];
+    const FieldShape& f = shapes[static_cast<size_t>(k)];
     std::string hint = std::string(f.heading) + ": " + f.meaning + ", " + (f.number ? "a number of " : "") +
                        "at most " + std::to_string(f.width) + " characters";
     QPRINT(con, kFormTop + 15, kFormLeft + 1, Pad(" " + hint, kFormCols - 2), PairAttr(con, 0, 3));
@@ -151,19 +152,20 @@ bool ItemForm(Console& con, ItemFields& fields, bool exercise, const std::string
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     text[static_cast<size_t>(k)] = f.number ? CleanText(typed, 2) : typed;
     PrintAt(con, kFormTop + k + 1, kFieldCol, Pad(text[static_cast<size_t>(k)], f.width));
-    if (++k < kItemFields) continue;
+    // Each field is checked as it is left; a problem in it or before it
+    // (with the fields after it still as they were) keeps the user there.
     ItemFields candidate;
     for (int i = 0; i < kItemFields; ++i) candidate[static_cast<size_t>(i)] = StoredField(text[static_cast<size_t>(i)]);
     int where = 0;
     std::string problem = ItemProblem(candidate, exercise, &where);
-    if (problem.empty()) {
-      fields = candidate;
-      done = true;
+    QPRINT(con, kFormTop + 16, kFormLeft + 1, Pad(" " + problem, kFormCols - 2), PairAttr(con, 0, 3));
+    if (!problem.empty() && (where <= k || k == kItemFields - 1)) {
+      k = exercise ? std::max(where, 1) : where;
       continue;
     }
-    // Back to the field the problem is in, the problem shown under the form.
-    QPRINT(con, kFormTop + 16, kFormLeft + 1, Pad(" " + problem, kFormCols - 2), PairAttr(con, 0, 3));
-    k = exercise ? std::max(where, 1) : where;
+    if (++k < kItemFields) continue;
+    fields = candidate;
+    done = true;
   }
   CloseWindow(con);
   return true;
@@ -180,6 +182,8 @@ std::vector<IndexEntry> StandardCharts() {
   return kStandardCharts;
 }
 
+std::string StandardChartFile(const IndexEntry& e) { return e.stem + "." + kStandardChartExtension; }
+
 // Asks for the factor of a copy; empty when the user left with Esc.
 std::string AskFactor(Console& con, const std::string& itemName) {
   OpenWindow(con, 10, 20, 6, 42, PairAttr(con, 0, 6), 4, 1, 1);
@@ -195,18 +199,13 @@ std::string AskFactor(Console& con, const std::string& itemName) {
   return CleanText(factor, 2);
 }
 
-// Browses one standard chart; Enter copies the marked item into the chart.
-void BrowseToCopy(DishkitState& s, ChartFile& chart, bool& confirmed, const IndexEntry& source) {
+// Browses items to copy (a standard chart, or what a search found); Enter
+// copies the marked item into the chart.
+void BrowseToCopy(DishkitState& s, ChartFile& chart, bool& confirmed, const std::string& caption,
+                  const std::vector<std::string>& items) {
   Console& con = s.con;
-  std::string sourceFile = source.stem + "." + kStandardChartExtension;
-  std::string found = sourceFile;
-  if (!IsIndexStem(source.stem) || !FileExists(found)) {
-    Tell(con, {sourceFile + " is not here."});
-    return;
-  }
-  std::vector<std::string> items = ReadChart(found);
   OpenWindow(con, 1, 1, 24, 80, PairAttr(con, 0, 2), 2, 0, 0);
-  WriteTitle(con, 2, "[ COPY FROM " + UpperCase(sourceFile) + ": " + ShowCommas(source.title) + " ]");
+  WriteTitle(con, 2, "[ COPY FROM " + caption + " ]");
   WriteTitle(con, 5, "[ <ENTER> copy   F find   F1 help   <ESC> back to your chart ]");
   QPRINT(con, 2, 2, Pad(kListHead, 78), NewestWindow(con).attr);
   int current = 0;
@@ -279,27 +278,63 @@ void BrowseToCopy(DishkitState& s, ChartFile& chart, bool& confirmed, const Inde
   CloseWindow(con);
 }
 
+// Opens one standard chart to copy from.
+void CopyFromChart(DishkitState& s, ChartFile& chart, bool& confirmed, const IndexEntry& source) {
+  std::string file = StandardChartFile(source);
+  std::string found = file;
+  if (!IsIndexStem(source.stem) || !FileExists(found)) {
+    Tell(s.con, {file + " is not here."});
+    return;
+  }
+  BrowseToCopy(s, chart, confirmed, UpperCase(file) + ": " + ShowCommas(source.title), ReadChart(found));
+}
+
+// Searches every standard chart, as the calorie counter's search does, and
+// opens what it found to copy from.
+void CopyFromSearch(DishkitState& s, ChartFile& chart, bool& confirmed, const std::vector<IndexEntry>& charts) {
+  Console& con = s.con;
+  OpenWindow(con, 10, 20, 5, 42, PairAttr(con, 0, 6), 4, 1, 1);
+  WriteTitle(con, 2, "[ Search the standard charts for ]");
+  SetTextPair(con, 7, 1);
+  std::string typed;
+  bool esc = EditText(con, 12, 37, kMaxSearchText, typed, "");
+  CloseWindow(con);
+  std::string key = SearchKey(typed);
+  if (esc || key.empty()) return;
+  std::vector<std::string> files;
+  for (const IndexEntry& e : charts)
+    if (IsIndexStem(e.stem)) files.push_back(StandardChartFile(e));
+  std::vector<std::string> found = FindMatches(files, key);
+  if (found.empty()) {
+    Tell(con, {"No item of the standard charts holds " + key + "."});
+    return;
+  }
+  BrowseToCopy(s, chart, confirmed, "SEARCH: " + key, found);
+}
+
 void CopyFromStandard(DishkitState& s, ChartFile& chart, bool& confirmed) {
   Console& con = s.con;
   std::vector<IndexEntry> charts = StandardCharts();
   if (chart.exercise) {
     auto it = std::find_if(charts.begin(), charts.end(), [](const IndexEntry& e) { return UpperCase(e.stem) == "EXERCISE"; });
-    BrowseToCopy(s, chart, confirmed, it != charts.end() ? *it : IndexEntry{"exercise", "Exercise"});
+    CopyFromChart(s, chart, confirmed, it != charts.end() ? *it : IndexEntry{"exercise", "Exercise"});
     return;
   }
-  if (charts.size() > 22) charts.resize(22);
-  OpenWindow(con, 1, 18, static_cast<int>(charts.size()) + 4, 46, PairAttr(con, 4, 5), 2, 2, 0);
+  if (charts.size() > 21) charts.resize(21);
+  OpenWindow(con, 1, 18, static_cast<int>(charts.size()) + 5, 46, PairAttr(con, 4, 5), 2, 2, 0);
   WriteTitle(con, 2, "[ COPY FROM A STANDARD CHART ]");
   WriteTitle(con, 5, "[ <ESC> back ]");
   LetterList menu;
   for (size_t i = 0; i < charts.size(); ++i)
     menu.items.push_back(std::string(1, static_cast<char>('A' + i)) + "  " + ShowCommas(charts[i].title));
+  menu.items.push_back("?  Search all of them");
   menu.firstRow = 2;
   for (;;) {
     int choice = RunLetterList(con, menu);
     if (choice == kLetterListHelp) continue;
     if (choice <= 0) break;
-    BrowseToCopy(s, chart, confirmed, charts[static_cast<size_t>(choice - 1)]);
+    if (choice > static_cast<int>(charts.size())) CopyFromSearch(s, chart, confirmed, charts);
+    else CopyFromChart(s, chart, confirmed, charts[static_cast<size_t>(choice - 1)]);
   }
   CloseWindow(con);
 }

@@ -117,6 +117,10 @@ void AddChart(DishkitState& s, int& current) {
     std::string probe = file;
     bool created = false;
     if (FileExists(probe)) {
+      if (!IsFoodChartFile(file)) {
+        Tell(con, {UpperCase(file) + " is already here and is no food chart.", "Please choose another file name."});
+        continue;
+      }
       if (!Ask(con, {UpperCase(file) + " is already here.", "List it in your index as it is?"})) continue;
     } else {
       ChartFile chart;
@@ -200,7 +204,8 @@ void RunIndexScreen(DishkitState& s) {
   WriteTitle(con, 2, "[ DISHKIT: CUSTOM FOOD CHARTS FOR " + s.UserName + " ]");
   WriteTitle(con, 5, "[ <ENTER> edit  A add  N rename  U/D move  R remove  F1  <ESC> ]");
   if (s.index.unreadable > 0)
-    Tell(con, {s.index.fileName + " holds " + std::to_string(s.index.unreadable) + " line(s) that name no chart.",
+    Tell(con, {s.index.fileName + " holds " + std::to_string(s.index.unreadable) +
+                   " line(s) that name no chart the menu shows.",
                "They are kept as they are."});
   int current = 0;
   for (;;) {

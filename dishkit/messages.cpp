@@ -55,7 +55,8 @@ void ShowHelpWindow(Console& con, const std::vector<std::string>& lines) {
 bool SaveIndex(DishkitState& s) {
   if (s.index.unreadable > 0 && !s.indexConfirmed) {
     if (!Ask(s.con, {s.index.fileName + " holds " + std::to_string(s.index.unreadable) +
-                         " line(s) that name no chart;", "they are kept as they are.  Write the index?"}))
+                         " line(s) that name no chart the menu shows;",
+                     "they are kept as they are.  Write the index?"}))
       return false;
     s.indexConfirmed = true;
   }

@@ -91,12 +91,17 @@ std::string DirectoryOf(const std::string& path) {
 // The file a write of `disk` lands in.  A data file the user has made a
 // link (into a synced folder, say) stays a link: the write goes to the
 // file at the end of the link chain, whether or not it exists yet, and
-// to nothing else.
+// to nothing else.  Only a plain file is ever written or replaced: never a
+// folder, a device or a pipe, whether named or linked.
 std::string WriteTarget(const std::string& disk) {
   std::string path = disk;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (::lstat(path.c_str(), &st) != 0) return path;
+    if (!S_ISLNK(st.st_mode)) {
+      if (!S_ISREG(st.st_mode)) throw VeltError(75, disk + ": not a plain file");
+      return path;
+    }
     std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
     ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
     if (n < 0) ThrowFileError(errno, disk);

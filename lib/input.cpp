@@ -1,6 +1,7 @@
 #include "input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "errors.h"
 #include "files.h"
@@ -67,7 +68,9 @@ KeyPair ReadKeyOrMouseWith(Console& con, bool tagging) {
     else if (10 - row > 1) { k.scan = keys::Up; got = true; }
   }
   if (!got) k = ReadKeyboard(con);
-  if (con.mouseActive && !tagging) con.plat.Pause(con.MouseDelay);
+  // The pause keeps one hand movement from giving dozens of steps; a key
+  // typed on the keyboard is answered at once.
+  if (got && !tagging) con.plat.Pause(con.MouseDelay);
   if (got && (k.key == ' ' || k.key == keys::Enter || k.key == keys::Esc)) {
     con.plat.Pause(tagging ? 0.1 : 0.22);
     int b, r, c;
@@ -147,6 +150,7 @@ int RunLetterList(Console& con, LetterList& menu) {
     int barRow = w.row + menu.firstRow + menu.current - 1;
     QATTR(con, barRow, w.col + 1, 1, w.cols - 2, MakeAttr(0, 7));
     ParkCursor(con);
+    if (menu.drawn) std::exchange(menu.drawn, nullptr)();
     KeyPair k = WaitForAnyKeyOrMouse(con);
     QATTR(con, barRow, w.col + 1, 1, w.cols - 2, w.attr);
     if (k.key == 0) {

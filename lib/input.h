@@ -73,6 +73,7 @@ struct LetterList {
   int firstRow = 1;
   int itemCol = 3;
   std::function<void(int item)> moved;  // after every step of the bar (a description, say)
+  std::function<void()> drawn;          // once, with the list drawn, before the first key is read
 };
 int RunLetterList(Console& con, LetterList& menu);
 

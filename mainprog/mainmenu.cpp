@@ -55,8 +55,9 @@ void ShowDescription(V302State& s, int item) {
   ParkCursor(s.con);
 }
 
-void LetterMenu(V302State& s, MenuItems& menu) {
+void LetterMenu(V302State& s, MenuItems& menu, std::function<void()> drawn) {
   LetterList list;
+  list.drawn = std::move(drawn);
   for (int i = 1; i <= menu.count; ++i) list.items.push_back(menu.text[static_cast<size_t>(i)]);
   list.current = menu.defaultItem;
   list.itemCol = 6;
@@ -80,7 +81,6 @@ void RunMainMenu(V302State& s) {
   h.display = s.display;
   h.TodayDate = s.TodayDate;
   h.Version = s.Version;
-  WriteHandOver(h);
 
   OpenWindow(con, 8, 17, 10, 47, PairAttr(con, 4, 5), 2, 2, 0);
   WriteTitle(con, 2, "[** VELTRAM REV 3.02b ** MAIN MENU ]");
@@ -90,7 +90,12 @@ void RunMainMenu(V302State& s) {
   menu.count = static_cast<int>(kMainMenu.size());
   for (int i = 1; i <= menu.count; ++i) menu.text[static_cast<size_t>(i)] = kMainMenu[static_cast<size_t>(i - 1)].text;
   menu.defaultItem = defaultItem;
-  LetterMenu(s, menu);
+  // The hand-over file is made anew as the menu opens; the menu is shown
+  // first, so that the screen never waits for the disk.
+  LetterMenu(s, menu, [&] {
+    con.plat.Present();
+    WriteHandOver(h);
+  });
 
   int choice = menu.result;
   if (choice >= 1 && choice <= 6) {

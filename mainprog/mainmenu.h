@@ -2,13 +2,15 @@
 // hand-over before another program starts, and the dispatch.
 #pragma once
 
+#include <functional>
+
 #include "input.h"
 #include "v302state.h"
 
 namespace velt {
 
 // The letter menu of the newest window; result in menu.result (0 = none).
-void LetterMenu(V302State& s, MenuItems& menu);
+void LetterMenu(V302State& s, MenuItems& menu, std::function<void()> drawn = {});
 // Shows item's three description lines at screen rows 20..22, column 21.
 void ShowDescription(V302State& s, int item);
 // One pass of the main menu.  Starts the chosen program (and does not

@@ -17,18 +17,6 @@ namespace {
 
 constexpr const char* kRevisionPrefix = "V3.0";
 
-std::vector<std::string> SplitCommas(const std::string& line) {
-  std::vector<std::string> items;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = line.find(',', start);
-    items.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return items;
-}
-
 bool IsDigits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -47,17 +35,17 @@ bool IsPlainDecimal(const std::string& s) {
 
 PersonalData ParseRevisionLine(const std::string& line) {
   PersonalData d;
-  std::vector<std::string> items = SplitCommas(line);
-  auto item = [&](size_t i) { return i < items.size() ? items[i] : std::string(); };
-  d.FirstName = item(1);
-  d.Sex = item(2);
-  d.StartWeight = item(3);
-  d.StartDate = item(4);
-  d.Age = item(5);
-  d.GoalWeight = item(6);
-  d.Calories = item(7);
-  d.Activity = item(8);
-  for (size_t i = 9; i < items.size(); ++i) d.more.push_back(items[i]);
+  std::vector<std::string> values = RevisionLineValues(line);
+  auto value = [&](size_t i) { return i < values.size() ? values[i] : std::string(); };
+  d.FirstName = value(0);
+  d.Sex = value(1);
+  d.StartWeight = value(kRevisionWeightValue);
+  d.StartDate = value(3);
+  d.Age = value(4);
+  d.GoalWeight = value(5);
+  d.Calories = value(6);
+  d.Activity = value(7);
+  for (size_t i = 8; i < values.size(); ++i) d.more.push_back(values[i]);
   return d;
 }
 

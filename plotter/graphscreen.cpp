@@ -216,6 +216,7 @@ void PrintGraph(PlotterState& st, const Graph& g) {
   Console& con = st.con;
   std::string name = GraphPageFileName(st.UserName);
   std::vector<std::string> page = GraphPage(st.data, g, st.UserName);
+  std::string picture = TextPicture(con);  // the graph as shown, before any window covers it
   OpenWindow(con, 5, 25, 6, 40, PairAttr(con, 7, 1), 4, 1, 1);
   WriteCentered(con, 2, " Graph file " + name);
   WriteCentered(con, 3, " being written to disk.");
@@ -238,7 +239,7 @@ void PrintGraph(PlotterState& st, const Graph& g) {
     if (type == "PS") {
       for (const std::string& line : page) bytes += line + "\r\n";
     } else if (type == "DOT" || type == "HP") {
-      bytes = TextPicture(con);
+      bytes = picture;
     }
     if (type == kPrinterNone) {
       MessageWindow(con, "", {"No printer has been selected."});

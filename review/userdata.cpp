@@ -94,6 +94,17 @@ std::string BuildDayRecord(const std::string& date, const std::string& weight, c
 std::string UserFileName(const std::string& userName) { return PerUserFileName(userName, ".VLT"); }
 std::string BackupFileName(const std::string& userName) { return PerUserFileName(userName, ".BAK"); }
 
+std::vector<std::string> RevisionLineValues(std::string_view revisionLine) {
+  std::vector<std::string> values;
+  size_t comma = revisionLine.find(',');
+  while (comma != std::string_view::npos) {
+    size_t next = revisionLine.find(',', comma + 1);
+    values.emplace_back(revisionLine.substr(comma + 1, next == std::string_view::npos ? next : next - comma - 1));
+    comma = next;
+  }
+  return values;
+}
+
 bool IsCurrentRevision(std::string_view revisionLine) { return LeftText(revisionLine, 4) == kRevision3; }
 
 bool IsDayRecord(std::string_view line) { return line.find(kRecordOpen) != std::string_view::npos; }
@@ -204,6 +215,13 @@ std::string PoundsToKilograms(const std::string& pounds) {
 
 std::string KilogramsToPounds(const std::string& kilograms) {
   return RoundOneDecimal(DecimalText(NumericValue(kilograms) * kPoundsPerKilogram));
+}
+
+std::string PoundsOfKilogramField(const std::string& kilograms, const std::string& storedPounds) {
+  std::string pounds = KilogramsToPounds(kilograms);
+  bool unchanged = NumericValue(kilograms) == NumericValue(PoundsToKilograms(storedPounds));
+  if (unchanged && NumericValue(pounds) != NumericValue(storedPounds)) return storedPounds;
+  return pounds;
 }
 
 bool KilogramMode() { return FileExists(kKilogramFlagFile); }

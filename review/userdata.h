@@ -36,6 +36,11 @@ void TidyUserFile(const std::string& userName);
 std::string RoundOneDecimal(const std::string& numberText);
 std::string PoundsToKilograms(const std::string& pounds);
 std::string KilogramsToPounds(const std::string& kilograms);
+// The pounds to store from a weight field in kilogram mode, given the
+// pounds stored before.  Kilograms left as shown never change the stored
+// value: 100 lb shows as 45.5 kg, which would come back as 100.1 lb, so
+// 100 stays; 150 lb shows as 68.2 kg, which gives 150.0, the same value.
+std::string PoundsOfKilogramField(const std::string& kilograms, const std::string& storedPounds);
 // True while FileExists finds "kgx.dat".
 bool KilogramMode();
 
@@ -44,6 +49,13 @@ bool KilogramMode();
 // "<name>.VLT" and "<name>.BAK" (PerUserFileName).
 std::string UserFileName(const std::string& userName);
 std::string BackupFileName(const std::string& userName);
+// The values a revision line "V3.0,<value>,<value>..." carries, in order
+// (none for "V3.0" alone).  The third is the weight in pounds the calorie
+// counter offers on a day with no weight of its own; the fourth a date in
+// yy/mm/dd form.
+std::vector<std::string> RevisionLineValues(std::string_view revisionLine);
+inline constexpr size_t kRevisionWeightValue = 2;  // index of the weight among the values
+
 // True when the first four characters of a revision line are "V3.0".
 bool IsCurrentRevision(std::string_view revisionLine);
 // True for a line holding the 01h byte that opens a day record.

@@ -107,7 +107,7 @@ std::string TitleOf(const CounterState& st, const BrowseState& b) {
   return "FOOD TABLE FILE " + UpperCase(b.fileName);
 }
 
-void DrawFrame(CounterState& st, const BrowseState& b) {
+void DrawBrowseScreen(CounterState& st, const BrowseState& b) {
   Console& con = st.con;
   OpenWindow(con, 1, 1, 3, 80, PairAttr(con, 4, 4), 2, 0, 0);
   WriteCentered(con, 1, TitleOf(st, b));
@@ -313,7 +313,7 @@ BrowseEnd RunBrowse(CounterState& st, BrowseState& b) {
   b.page = b.line = 1;
   b.drawnPage = b.drawnLine = 0;
 
-  DrawFrame(st, b);
+  DrawBrowseScreen(st, b);
   if (b.verbose) OpenVerbosePanel(st);
   DrawPage(st, b);
   ParkCursor(con);

@@ -103,8 +103,12 @@ void ToggleTag(CounterState& st, BrowseState& b, int line, int page) {
   ParkCursor(con);
 }
 
+// The tag list is rewritten whole rather than appended to, so that a last
+// record left without its line end by a crash never runs into the new one.
 void AddTag(int page, int line, const std::string& factor) {
-  AppendLines(kTagListFile, {TagRecordText(page, line, factor)});
+  std::vector<std::string> records = ReadTagList();
+  records.push_back(TagRecordText(page, line, factor));
+  ReplaceFileLines(kTagListFile, records);
 }
 
 void RemoveTag(int page, int line) {
@@ -135,13 +139,15 @@ void TransferTags(CounterState& st, const BrowseState& b) {
     entries.push_back(JoinListEntry(b.ItemAt(r.page, r.line), CleanText(r.factor, 2)));
   }
   if (!entries.empty()) {
+    // The day's list with the new entries after it replaces the list in one
+    // step: a failure leaves it as it was, and a last line a crash left
+    // without its line end stays a line of its own.
     std::string working = WorkingFileName(st);
-    if (FileExists(working)) {
-      AppendLines(working, entries);
-    } else {
-      entries.insert(entries.begin(), ToStoredDate(st.CounterDate) + "," + st.CounterWeight);
-      ReplaceFileLines(working, entries);
-    }
+    std::vector<std::string> list;
+    if (FileExists(working)) list = ReadLines(working);
+    else list.push_back(ToStoredDate(st.CounterDate) + "," + st.CounterWeight);
+    list.insert(list.end(), entries.begin(), entries.end());
+    ReplaceFileLines(working, list);
   }
   // Only once the items stand in the working list file: a failure before
   // this leaves the tag list, which the next browse clears.

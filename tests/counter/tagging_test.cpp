@@ -70,6 +70,11 @@ TEST(Tagging, TagUntagAndRetagKeepTheOrderOfTagging) {
     EXPECT_FALSE(b.Tagged(3));
     EXPECT_EQ(b.s.Attr(8, 1), b.PairAttr(1));
   });
+  b.s.Scan(keys::End).Then([&] {  // page 2 shows its mark again
+    EXPECT_EQ(b.Page(), 2);
+    EXPECT_TRUE(b.Tagged(3));
+    EXPECT_FALSE(b.Tagged(1));
+  });
   b.s.Esc();
   b.Run("chart.dat");
   EXPECT_FALSE(b.s.Exists("taglist.dat"));
@@ -86,6 +91,17 @@ TEST(Tagging, ItemsAreAppendedAfterTheDaysListWithBlanksRemoved) {
   b.s.Esc();
   b.Run("chart.dat");
   EXPECT_EQ(b.s.Lines("ANNA.T01"), (Lines{"93/12/21,152", Numbered(3, "1"), Numbered(2, "2.5")}));
+}
+
+// A working list whose last line a crash left without its line end: the
+// new entry still stands on a line of its own.
+TEST(Tagging, ALastLineWithoutItsLineEndStaysALineOfItsOwn) {
+  Browse b;
+  b.NumberedChart("chart.dat", 3);
+  b.s.WriteRaw("ANNA.T01", "93/12/21,152\r\n" + Numbered(3, "1"));
+  b.s.Scan(keys::Down).Enter().Enter().Esc();
+  b.Run("chart.dat");
+  EXPECT_EQ(b.s.ReadRaw("ANNA.T01"), "93/12/21,152\r\n" + Numbered(3, "1") + "\r\n" + Numbered(2, "1.0") + "\r\n");
 }
 
 TEST(Tagging, NoTagNoChangeAndAnEmptyRowCannotBeTagged) {

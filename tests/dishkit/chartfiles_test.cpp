@@ -137,6 +137,19 @@ TEST(ChartFiles, TheIndexKeepsItsOtherLinesAndGoesWhenEmpty) {
   SaveChartIndex(index);
   EXPECT_EQ(s.Lines("ANNA.NDX"), (std::vector<std::string>{"my comment", "\x0E" "NOSTEM", "", "\x0E" "../X\x0F" "Bad\x10",
                                                             "\x0E" "TWO\x0F" "Two\x15 too\x10", "\x0E" "ONE\x0F" "One\x10"}));
+  // Entries past the 20 the menu shows stay behind the others.
+  std::vector<std::string> many;
+  for (int i = 0; i < 22; ++i) many.push_back("\x0E" "C" + std::to_string(i) + "\x0F" "Chart\x10");
+  s.WriteFile("MANY.NDX", many);
+  ChartIndex full = LoadChartIndex("MANY");
+  EXPECT_EQ(full.entries.size(), 20u);
+  EXPECT_EQ(full.unreadable, 2);
+  std::swap(full.entries[0], full.entries[19]);
+  SaveChartIndex(full);
+  std::vector<std::string> expected = many;
+  std::swap(expected[0], expected[19]);
+  EXPECT_EQ(s.Lines("MANY.NDX"), expected);
+
   s.WriteFile("BO.NDX", {"\x0E" "ONE\x0F" "One\x10"});
   ChartIndex only = LoadChartIndex("BO");
   only.entries.clear();

@@ -6,9 +6,7 @@
 #include "files.h"
 #include "input.h"
 #include "itemline.h"
-#include "runstate.h"
 #include "scenario.h"
-#include "search.h"
 
 namespace velt {
 namespace {
@@ -72,8 +70,20 @@ TEST(DishkitTest, ANewUsersChartWithThreeCopiesReachesTheCounter) {
     EXPECT_TRUE(s.ScreenHas("T  dishKit food table editor")) << s.Dump();
     EXPECT_EQ(s.Attr(8 + 6, 18), kBar);  // back on item 6
   });
+  // The calorie counter now shows the custom chart menu with the chart and
+  // its Exercise item, and its search finds the copied items.
+  s.Press("c").Enter().Then([&] {
+    EXPECT_NE(s.Row(1).find("[ CUSTOM FOOD CHARTS FOR ANNA ]"), std::string::npos) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("A  My breakfast, light"));
+    EXPECT_TRUE(s.ScreenHas("B  Exercise"));
+  });
+  s.Press("?").Press("beer").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("Beer")) << s.Dump();
+    EXPECT_FALSE(s.ScreenHas("Beef broth"));
+  });
+  s.Esc().Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("C  Count calories / view food tables")) << s.Dump(); });
   s.Press("x");
-  EXPECT_EQ(s.Run("v302"), (std::vector<std::string>{"v302", "dishkit", "v302"}));
+  EXPECT_EQ(s.Run("v302"), (std::vector<std::string>{"v302", "dishkit", "v302", "mealtally", "v302"}));
 
   EXPECT_EQ(s.Lines("ANNA.NDX"), std::vector<std::string>{"\x0E" "MYBREAKF\x0F" "My breakfast\x15 light\x10"});
   std::vector<std::string> chart = s.Lines("MYBREAKF.ANN");
@@ -87,20 +97,31 @@ TEST(DishkitTest, ANewUsersChartWithThreeCopiesReachesTheCounter) {
   EXPECT_EQ(beer[field::Qua], "1.5");
   EXPECT_EQ(beer[field::Cals], "229");  // 153 x 1.5 rounded down
   EXPECT_EQ(chart[3], JoinItemLine(SplitItemLine(kLight)));
-
-  // What the calorie counter reads of it: the custom chart menu's list and
-  // the search over the user's charts.
   CustomChartList list = LoadCustomCharts("ANNA");
   ASSERT_EQ(list.charts.size(), 1u);
   EXPECT_EQ(list.charts[0], (CustomChart{"MYBREAKF", "My breakfast, light"}));
   EXPECT_EQ(list.extension, "ANN");
-  CounterState st(s.machine);
-  st.UserName = "ANNA";
-  s.Press("beer").Enter();
-  SearchOutcome found = SearchCharts(st);
-  ASSERT_FALSE(found.resultFile.empty());
-  std::vector<std::string> result = s.Lines(found.resultFile);
-  EXPECT_EQ(result, (std::vector<std::string>{"\x0E" "BEER\x0F\x10", chart[2], chart[3]}));
+}
+
+TEST(DishkitTest, CopyingFromASearchOfTheStandardCharts) {
+  Scenario s;
+  SetUpStarted(s);
+  s.WriteFile("ANNA.NDX", {"\x0E" "MINE\x0F" "Mine\x10"});
+  s.Enter().Press("c").Press("?").Press("light").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("COPY FROM SEARCH: LIGHT")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("1 item"));
+  });
+  s.Enter().Press("3").Enter().Esc();
+  s.Press("?").Press("zzz").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("No item of the standard charts holds ZZZ.")) << s.Dump();
+  });
+  s.Press(" ").Esc().Esc().Esc();
+  s.Run("dishkit", {}, "v302");
+  std::vector<std::string> chart = s.Lines("MINE.ANN");
+  ASSERT_EQ(chart.size(), 2u);
+  EXPECT_EQ(SplitItemLine(chart[1])[field::Qua], "36");
+  EXPECT_EQ(SplitItemLine(chart[1])[field::Cals], "309");
+  EXPECT_FALSE(s.Exists("LIGHT.DAT"));  // the editor's search leaves no result file
 }
 
 TEST(DishkitTest, TypingAnExerciseItemWithAllItsFields) {
@@ -114,8 +135,7 @@ TEST(DishkitTest, TypingAnExerciseItemWithAllItsFields) {
   });
   s.Press("Walking, brisk").Enter().Press("3.5 mph").Enter().Press("1").Enter().Press("hour").Enter();
   s.Then([&] { EXPECT_TRUE(s.ScreenHas("CALS: calories, a number of at most 4 characters")) << s.Dump(); });
-  s.Press("4x").Enter();
-  for (int i = 0; i < 7; ++i) s.Enter();
+  s.Press("4x").Enter();  // refused at once: the form stays on CALS
   s.Then([&] { EXPECT_TRUE(s.ScreenHas("CALS must be a number.")) << s.Dump(); });
   s.Scan(keys::CtrlEnd).Press("300").Enter();
   for (int i = 0; i < 7; ++i) s.Enter();
@@ -170,7 +190,8 @@ TEST(DishkitTest, ReorderRenameEditDeleteAndRemove) {
 TEST(DishkitTest, NamesThatAreRefused) {
   Scenario s;
   SetUpStarted(s);
-  s.WriteFile("TAKEN.ANN", {"not a chart of hers"});
+  s.WriteFile("TAKEN.ANN", {"not a chart of hers", "93/12/21,150"});
+  s.WriteFile("OLD.ANN", {"An old chart of hers", kBeer});
   s.Press("a").Press("Mine").Enter();
   s.Scan(keys::CtrlEnd).Press("VELT").Enter().Then([&] {
     EXPECT_TRUE(s.ScreenHas("VELT is the name of a file of VELTRAM's own.")) << s.Dump();
@@ -179,9 +200,13 @@ TEST(DishkitTest, NamesThatAreRefused) {
   s.Scan(keys::CtrlEnd).Press("A.B").Enter().Then([&] {
     EXPECT_TRUE(s.ScreenHas("A file name holds only A-Z, 0-9 and _.")) << s.Dump();
   });
-  // A file of that name already here is never overwritten.
+  // A file of that name already here is never overwritten: a chart may be
+  // listed as it is, any other file not at all.
   s.Scan(keys::CtrlEnd).Press("TAKEN").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("TAKEN.ANN is already here.")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("TAKEN.ANN is already here and is no food chart.")) << s.Dump();
+  });
+  s.Press(" ").Enter().Scan(keys::CtrlEnd).Press("OLD").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("List it in your index as it is?")) << s.Dump();
   });
   s.Press("n").Esc();
   s.Press("a").Press("Exercise plan").Enter().Then([&] {
@@ -190,7 +215,8 @@ TEST(DishkitTest, NamesThatAreRefused) {
   s.Esc().Esc();
   s.Run("dishkit", {}, "v302");
   EXPECT_FALSE(s.Exists("ANNA.NDX"));
-  EXPECT_EQ(s.Lines("TAKEN.ANN"), std::vector<std::string>{"not a chart of hers"});
+  EXPECT_EQ(s.Lines("TAKEN.ANN"), (std::vector<std::string>{"not a chart of hers", "93/12/21,150"}));
+  EXPECT_EQ(s.Lines("OLD.ANN"), (std::vector<std::string>{"An old chart of hers", kBeer}));
 }
 
 TEST(DishkitTest, FilesThatDoNotReadWholeAreWrittenOnlyAfterAConfirm) {

@@ -24,6 +24,20 @@ namespace velt::testing {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// However a test ends (a failed ASSERT, an exception, no Scenario at all),
+// the file fault it armed does not strike the next test of the program.
+struct DisarmFileFaultAfterEachTest : ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { InjectFileFault(-1); }
+};
+[[maybe_unused]] const bool kDisarmListenerAdded = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new DisarmFileFaultAfterEachTest);
+  return true;
+}();
+
+}  // namespace
+
 Scenario::Scenario() {
   oldDir_ = fs::current_path().string();
   std::string templ = (fs::temp_directory_path() / "veltram-test-XXXXXX").string();

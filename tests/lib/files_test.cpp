@@ -184,6 +184,31 @@ TEST(FileSafetyTest, ALinkedDataFileIsWrittenThroughAndStaysALink) {
   }
 }
 
+// A write never replaces or feeds anything but a plain file, named or
+// linked: a link to a device would otherwise have the device replaced.
+TEST(FileSafetyTest, OnlyPlainFilesAreWritten) {
+  Scenario s;
+  ASSERT_EQ(::mkfifo((s.dir + "/pipe").c_str(), 0600), 0);
+  fs::create_directory(s.dir + "/folder");
+  fs::create_symlink("pipe", s.dir + "/ANNA.VLT");
+  fs::create_symlink("folder", s.dir + "/ANNA.CAL");
+  for (const char* name : {"ANNA.VLT", "ANNA.CAL", "pipe", "folder"}) {
+    for (int op = 0; op < 2; ++op) {
+      try {
+        if (op == 0) ReplaceFileLines(name, {"x"});
+        else AppendLines(name, {"x"});
+        ADD_FAILURE() << name << " written";
+      } catch (const VeltError& e) {
+        EXPECT_EQ(e.number, 75) << name;
+      }
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(s.dir + "/pipe"));
+  EXPECT_TRUE(fs::is_directory(s.dir + "/folder"));
+  EXPECT_TRUE(IsLink(s.dir + "/ANNA.VLT"));
+  EXPECT_EQ(Entries(s.dir), (std::vector<std::string>{"ANNA.CAL", "ANNA.VLT", "folder", "pipe"}));
+}
+
 // Renaming a file onto a linked data file (the working list merged back as
 // the calorie list file) puts the content behind the link.
 TEST(FileSafetyTest, ARenameOntoALinkedFileKeepsTheLink) {

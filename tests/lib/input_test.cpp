@@ -31,8 +31,23 @@ TEST_F(InputTest, MouseMovementAndButtonsBecomeKeys) {
   EXPECT_EQ(ReadKeyOrMouse(con).key, keys::Enter);
   EXPECT_EQ(ReadKeyOrMouse(con).key, keys::Esc);
   EXPECT_EQ(ReadKeyOrMouse(con).key, 'q');
-  // Every mouse read pauses MouseDelay (0.11 by default), a click 0.22 more.
-  EXPECT_NEAR(s.machine.pausedSeconds, 5 * 0.11 + 2 * 0.22, 1e-6);
+  // Every event of the mouse pauses MouseDelay (0.11 by default), a click
+  // 0.22 more; the key from the keyboard none.
+  EXPECT_NEAR(s.machine.pausedSeconds, 4 * 0.11 + 2 * 0.22, 1e-6);
+}
+
+TEST_F(InputTest, AKeyIsAnsweredWithoutAMousePause) {
+  s.machine.mousePresent = true;
+  DetectMouse(con);
+  s.Press("a").Scan(keys::Down).Press("\r");
+  EXPECT_EQ(ReadKeyOrMouse(con).key, 'a');
+  EXPECT_EQ(ReadKeyOrMouse(con).scan, keys::Down);
+  EXPECT_EQ(ReadKeyOrMouse(con).key, keys::Enter);
+  EXPECT_EQ(s.machine.pausedSeconds, 0);
+  // ... while a push of the mouse still pauses before the next read.
+  s.Mouse(0, 13, 40);
+  EXPECT_EQ(ReadKeyOrMouse(con).scan, keys::Down);
+  EXPECT_NEAR(s.machine.pausedSeconds, 0.11, 1e-6);
 }
 
 TEST_F(InputTest, BothButtonsTagOnlyInTheTagReader) {

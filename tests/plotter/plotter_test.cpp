@@ -41,6 +41,18 @@ void WriteUserFile(Scenario& s) {
                            Record("93/12/17", "150", "0"), Record("93/12/21", "149", "1500", "-300")});
 }
 
+// Ghostscript's reading of a PostScript file: the text it finds, or its
+// messages.
+std::string Ghostscript(const std::string& file, const std::string& device) {
+  std::string cmd = std::string(VELTRAM_GS) + " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=" + device +
+                    " -sOutputFile=- '" + file + "' 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+  std::string out;
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), pipe.get())) out.append(buf.data(), n);
+  return out;
+}
+
 // What the scale of that graph gives: labels 140 (row 19) to 156 (row 3)
 // in steps of 4 lb, two half rows a pound.
 TEST(PlotterTest, DailyWeightWithItsAxesGoalLineAndGaps) {
@@ -88,12 +100,19 @@ TEST(PlotterTest, DailyWeightWithItsAxesGoalLineAndGaps) {
   EXPECT_EQ(s.machine.started, std::vector<std::string>{"v302.exe"});
 }
 
+// "G" from the main menu: the weight of the days recorded so far with the
+// goal line, the graph page written, and back to the menu on "G".
 TEST(PlotterTest, FromTheMainMenuAndBack) {
   Scenario s;
-  WriteHandOver(s);
   WriteUserFile(s);
   s.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "12/21/93", "NONE", "3.02b", "1"});
   s.Press("g").Then([&] { EXPECT_TRUE(s.ScreenHas("GRAPH YOUR PROGRESS")) << s.Dump(); });
+  s.Press("w").Then([&] {
+    EXPECT_NE(s.Row(2).find("Goal 140 lb"), std::string::npos) << s.Dump();
+    EXPECT_EQ(s.Char(19, 10), kLower);  // the goal line
+    EXPECT_EQ(s.Char(10, DayCol(13)), kLower);  // today's 149 lb
+  });
+  s.Press("p").Press("n").Esc();
   s.Press("x").Then([&] {
     // Back in the main menu on "G": the menu window is (8, 17, 10, 47).
     EXPECT_EQ(s.Attr(11, 18), kBar) << s.Dump();
@@ -103,6 +122,10 @@ TEST(PlotterTest, FromTheMainMenuAndBack) {
   std::vector<std::string> ran = s.Run("v302");
   EXPECT_EQ(ran, (std::vector<std::string>{"v302", "plotter", "v302"}));
   EXPECT_EQ(s.machine.started, (std::vector<std::string>{"plotter.exe", "v302.exe"}));
+  ASSERT_TRUE(s.Exists("ANNA.GPS"));
+  if (!std::string(VELTRAM_GS).empty()) {
+    EXPECT_NE(Ghostscript(s.dir + "/ANNA.GPS", "txtwrite").find("Goal 140 lb"), std::string::npos);
+  }
 }
 
 TEST(PlotterTest, RefusesToRunWithoutTheHandOverFile) {
@@ -234,16 +257,6 @@ TEST(PlotterTest, TheMouseMovesTheCursor) {
 
 // ---- the graph page --------------------------------------------------------------
 
-std::string Ghostscript(const std::string& file, const std::string& device) {
-  std::string cmd = std::string(VELTRAM_GS) + " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=" + device +
-                    " -sOutputFile=- '" + file + "' 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), pipe.get())) out.append(buf.data(), n);
-  return out;
-}
-
 TEST(PlotterTest, TheGraphPageIsWrittenAndGhostscriptRendersIt) {
   if (std::string(VELTRAM_GS).empty()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
   Scenario s;
@@ -321,6 +334,7 @@ TEST(PlotterTest, SendingThePageByPrinterType) {
       if (std::string(c.type) != "PS") {
         // A text printer gets the graph as plain ASCII lines and a form feed.
         EXPECT_NE(sent.find("Daily weight (lb)"), std::string::npos);
+        EXPECT_EQ(sent.find("Send to Printer?"), std::string::npos);  // the graph, not the question over it
         for (unsigned char b : sent) EXPECT_TRUE(b < 128) << c.type;
         EXPECT_EQ(sent.substr(sent.size() - 3), "\x0C\r\n");
       }

@@ -328,6 +328,29 @@ void FrameWriter::Update(const CellMemory& want, Shown& shown, int top, int left
     std::size_t i = static_cast<std::size_t>(r * kScreenCols + c);
     return all || !(shown.cells[i] == want[i]);
   };
+  auto isBlank = [&](const Cell& cell) { return glyphs_[cell.ch].text == " "; };
+  auto plainStyle = [&](std::uint8_t attr) {
+    CellStyle st = StyleForAttr(attr, depth_);
+    return !st.reverse && !st.underline;
+  };
+  // The cell as it is drawn: a blank shows only its background, so it
+  // takes the foreground of the next character of its stretch (one colour
+  // change for both) or, at the stretch's end, the one in force.
+  auto drawn = [&](int r, int k, const Pen& pen) {
+    Cell cell = want[static_cast<std::size_t>(r * kScreenCols + k)];
+    if (depth_ == ColourDepth::None || !isBlank(cell) || !plainStyle(cell.attr)) return cell;
+    auto withForeground = [&](std::uint8_t from) {
+      cell.attr = static_cast<std::uint8_t>((cell.attr & 0x70) | (from & 0x8f));
+      return cell;
+    };
+    for (int j = k + 1; j < kScreenCols && changed(r, j); ++j) {
+      const Cell& next = want[static_cast<std::size_t>(r * kScreenCols + j)];
+      if ((next.attr & 0x70) != (cell.attr & 0x70) || !plainStyle(next.attr)) break;
+      if (!isBlank(next)) return withForeground(next.attr);
+    }
+    if (pen.known && plainStyle(pen.attr)) return withForeground(pen.attr);
+    return cell;
+  };
   for (int r = 0; r < kScreenRows; ++r) {
     int tr = top + r;
     if (tr < 0 || tr >= termRows) continue;
@@ -355,13 +378,14 @@ void FrameWriter::Update(const CellMemory& want, Shown& shown, int top, int left
       if (!move.empty() && shown.row == tr && shown.col >= left && shown.col < tc) {
         Pen pen = shown.pen;
         std::size_t cost = 0;
-        for (int k = shown.col - left; k < c && cost < move.size(); ++k) {
-          const Cell& g = want[static_cast<std::size_t>(r * kScreenCols + k)];
+        int k = shown.col - left;
+        for (; k < c && cost <= move.size(); ++k) {
+          Cell g = drawn(r, k, pen);
           cost += Cost(g, pen);
           PenText(pen, g.attr, glyphs_[g.ch].lineDrawing);
         }
-        if (cost + Cost(cell, pen) <= move.size() + Cost(cell, shown.pen)) {
-          for (int k = shown.col - left; k < c; ++k) Put(want[static_cast<std::size_t>(r * kScreenCols + k)], shown.pen, out);
+        if (k == c && cost + Cost(drawn(r, c, pen), pen) <= move.size() + Cost(drawn(r, c, shown.pen), shown.pen)) {
+          for (int k = shown.col - left; k < c; ++k) Put(drawn(r, k, shown.pen), shown.pen, out);
           shown.col = tc;
           move.clear();
         }
@@ -381,7 +405,7 @@ void FrameWriter::Update(const CellMemory& want, Shown& shown, int top, int left
         if (changed(r, k)) span = k - c + 1;
       while (c + same < lastCol && changed(r, c + same) && at(c + same) == cell) ++same;
       if (span >= 3) {
-        std::size_t one = Cost(cell, shown.pen);
+        std::size_t one = Cost(drawn(r, c, shown.pen), shown.pen);
         const Glyph& g = glyphs_[cell.ch];
         std::size_t plain = one + static_cast<std::size_t>(span - 1) * g.text.size();
         std::string rep = repTail.empty() ? "" : Expand(repTail, 0, span);
@@ -392,24 +416,28 @@ void FrameWriter::Update(const CellMemory& want, Shown& shown, int top, int left
         std::size_t erased = SIZE_MAX;
         if (!ech.empty()) {
           Pen pen = shown.pen;
-          erased = PenText(pen, cell.attr, false).size() + ech.size() + MoveText(tr, tc, tr, tc + span).size();
+          // A move follows the erase, unless the row has nothing more to send.
+          bool moreOnRow = false;
+          for (int k = c + span; k < lastCol && !moreOnRow; ++k) moreOnRow = changed(r, k);
+          erased = PenText(pen, drawn(r, c, pen).attr, false).size() + ech.size() +
+                   (moreOnRow ? MoveText(tr, tc, tr, tc + span).size() : 0);
         }
         if (repeated < plain && repeated <= erased) {
           Put(cell, shown.pen, out);
           out += rep;
           same = span;
         } else if (erased < plain) {
-          out += PenText(shown.pen, cell.attr, shown.pen.lineDrawing);
+          out += PenText(shown.pen, drawn(r, c, shown.pen).attr, shown.pen.lineDrawing);
           out += ech;
           for (int k = 0; k < span; ++k) shown.cells[static_cast<std::size_t>(r * kScreenCols + c + k)] = cell;
           c += span;
           continue;  // the cursor stays at the start of the erase
         } else {
-          for (int k = 0; k < same; ++k) Put(cell, shown.pen, out);
+          for (int k = 0; k < same; ++k) Put(drawn(r, c + k, shown.pen), shown.pen, out);
         }
       } else {
         same = 1;
-        Put(cell, shown.pen, out);
+        Put(drawn(r, c, shown.pen), shown.pen, out);
       }
       for (int k = 0; k < same; ++k) shown.cells[static_cast<std::size_t>(r * kScreenCols + c + k)] = cell;
       c += same;

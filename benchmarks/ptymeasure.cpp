@@ -1,0 +1,416 @@
+// Measures the suite as a user meets it, on pseudo-terminals of 80 x 25
+// (TERM=xterm-256color, a terminal that reports a mouse), side by side with
+// the reference text-screen program `dialog --menu` in the same run:
+//   key -> answer      a Down in the main menu until the first byte of the answer
+//   start -> frame     program start until its main menu is drawn whole
+//   launcher           `veltram` until the main menu is drawn whole
+//   switch             "R" in the main menu until the review table is drawn, and back
+//   bytes per bar move the bytes of one Down against the fewest for the same change
+//   switch bytes       the bytes of a switch against the fewest for the cells that changed
+//   idle wake-ups      times per second the waiting program is woken
+// Usage: ptymeasure [--rounds N] [--bin DIR] [--before DIR] [--launcher PATH]
+//   --bin      the built programs (default: beside this program)
+//   --before   an older build of the programs, measured in a column of its own
+//   --launcher the launcher script to measure (default: none)
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vtscreen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using velt::bench::FewestBytes;
+using velt::bench::VtScreen;
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+class Session {
+ public:
+  ~Session() { Stop(); }
+
+  void Start(const std::vector<std::string>& argv, const fs::path& dir, const Environment& env = {}) {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    started = Clock::now();
+    pid_ = forkpty(&fd_, nullptr, nullptr, &ws);
+    if (pid_ < 0) {
+      std::perror("forkpty");
+      std::exit(2);
+    }
+    if (pid_ == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(97);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      unsetenv("LC_ALL");
+      unsetenv("VELTRAM_SCREEN_FD");
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+      std::vector<std::string> copy = argv;
+      std::vector<char*> args;
+      for (std::string& a : copy) args.push_back(a.data());
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      _exit(98);
+    }
+  }
+
+  void Stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      for (int i = 0; i < 200 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) {
+        Read(10);
+      }
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+  // One wait of up to ms for bytes; false once the terminal is closed.
+  bool Read(int ms) {
+    pollfd p{fd_, POLLIN, 0};
+    int n = poll(&p, 1, ms);
+    if (n <= 0) return n == 0;
+    char buf[65536];
+    ssize_t got = read(fd_, buf, sizeof buf);
+    if (got <= 0) return false;
+    lastByte = Clock::now();
+    out.append(buf, static_cast<std::size_t>(got));
+    screen.Feed(std::string_view(buf, static_cast<std::size_t>(got)));
+    return true;
+  }
+
+  // Reads until nothing came for quietMs; the time of the last byte.
+  Clock::time_point UntilQuiet(int quietMs, int maxMs) {
+    auto end = Clock::now() + std::chrono::milliseconds(maxMs);
+    auto last = lastByte;
+    while (Clock::now() < end) {
+      std::size_t before = out.size();
+      if (!Read(quietMs)) break;
+      if (out.size() == before) break;
+    }
+    (void)last;
+    return lastByte;
+  }
+
+  bool UntilFound(const std::string& text, std::size_t from, int maxMs) {
+    auto end = Clock::now() + std::chrono::milliseconds(maxMs);
+    while (out.find(text, from) == std::string::npos) {
+      if (Clock::now() >= end || !Read(20)) return out.find(text, from) != std::string::npos;
+    }
+    return true;
+  }
+
+  // The time from now until the first byte of the answer to what is sent.
+  double Answer(const std::string& keys, int maxMs) {
+    std::size_t before = out.size();
+    auto t0 = Clock::now();
+    Send(keys);
+    auto end = t0 + std::chrono::milliseconds(maxMs);
+    while (out.size() == before && Clock::now() < end) Read(maxMs);
+    return out.size() == before ? -1 : Ms(lastByte - t0);
+  }
+
+  void Send(const std::string& bytes) {
+    if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror("write");
+  }
+
+  // Context switches of the program so far (voluntary and not).
+  long WakeUps() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    long n = 0;
+    while (std::getline(in, line))
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        n += std::atol(line.substr(line.find(':') + 1).c_str());
+    return n;
+  }
+
+  std::string out;
+  VtScreen screen{25, 80};
+  Clock::time_point started, lastByte;
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+};
+
+fs::path TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "veltram-measure-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::exit(2);
+  }
+  return pattern;
+}
+
+// Enter at every prompt until the main menu stands.
+bool ReachMainMenu(Session& s) {
+  auto end = Clock::now() + std::chrono::seconds(15);
+  while (Clock::now() < end) {
+    s.UntilQuiet(400, 3000);
+    if (s.out.find("MAIN MENU") != std::string::npos) {
+      s.UntilQuiet(200, 1000);
+      return true;
+    }
+    s.Send("\r");
+  }
+  return false;
+}
+
+// A data directory in which v302 starts as on a return from another
+// program: straight into the main menu, with no dialogue on the way.
+struct ReturnStart {
+  fs::path dir;
+  std::string handover;
+  void Arm() const { std::ofstream(dir / "temp1.dat", std::ios::binary) << handover; }
+};
+
+ReturnStart PrepareReturn(const fs::path& bin) {
+  ReturnStart r;
+  r.dir = TempDir();
+  Session s;
+  s.Start({(bin / "v302").string(), "ANNA"}, r.dir);
+  if (!ReachMainMenu(s)) {
+    std::fprintf(stderr, "v302 in %s did not reach its main menu\n", bin.c_str());
+    std::exit(2);
+  }
+  s.Send("R");  // v302 writes the hand-over file and starts dayreview
+  s.UntilQuiet(400, 5000);
+  s.Stop();
+  std::ifstream in(r.dir / "temp1.dat", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  r.handover = text.str();
+  return r;
+}
+
+const std::vector<std::string> kDialogMenu = {
+    "dialog", "--menu", "MAIN MENU", "17", "50", "7", "Y", "Your personal data and goals", "R",
+    "Revise weight & food value data", "G", "Graph your progress", "C", "Count calories / view food tables", "U",
+    "Utilities", "T", "dishKit food table editor", "X", "eXit (or press ESC)"};
+
+struct Figures {
+  std::vector<double> keyMs, startMs, switchMs, backMs, wakeUps;
+  std::vector<double> barBytes, barFewest, barCells, switchBytes, switchFewest, backBytes, backFewest;
+};
+
+// Start -> the main menu drawn whole.
+double TimeToMenu(Session& s, int maxMs) {
+  if (!s.UntilFound("MAIN MENU", 0, maxMs)) return -1;
+  s.UntilQuiet(60, maxMs);
+  return Ms(s.lastByte - s.started);
+}
+
+// down/up: the cursor keys as the terminal sends them to the program (a
+// program that puts the keypad in application mode gets the SS3 forms).
+void MeasureMenu(Session& s, Figures& f, int rounds, const std::string& down, const std::string& up) {
+  for (int i = 0; i < rounds; ++i) {
+    VtScreen before = s.screen;
+    std::size_t at = s.out.size();
+    double ms = s.Answer(i % 2 == 0 ? down : up, 2000);
+    s.UntilQuiet(60, 2000);
+    if (ms >= 0) f.keyMs.push_back(ms);
+    std::size_t cells = 0;
+    f.barBytes.push_back(static_cast<double>(s.out.size() - at));
+    f.barFewest.push_back(static_cast<double>(FewestBytes(before, s.screen, &cells)));
+    f.barCells.push_back(static_cast<double>(cells));
+  }
+}
+
+void MeasureIdle(Session& s, Figures& f, int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    long a = s.WakeUps();
+    auto end = Clock::now() + std::chrono::seconds(1);
+    while (Clock::now() < end) s.Read(static_cast<int>(std::max(1.0, Ms(end - Clock::now()))));
+    f.wakeUps.push_back(static_cast<double>(s.WakeUps() - a));
+  }
+}
+
+Figures MeasureSuite(const fs::path& bin, int rounds) {
+  Figures f;
+  ReturnStart r = PrepareReturn(bin);
+  for (int i = 0; i < rounds; ++i) {
+    r.Arm();
+    Session s;
+    s.Start({(bin / "v302").string()}, r.dir);
+    double ms = TimeToMenu(s, 5000);
+    if (ms >= 0) f.startMs.push_back(ms);
+    if (std::getenv("PTYMEASURE_TRACE")) std::fprintf(stderr, "start %.2f ms, %zu bytes\n", ms, s.out.size());
+  }
+  r.Arm();
+  Session s;
+  s.Start({(bin / "v302").string()}, r.dir);
+  TimeToMenu(s, 5000);
+  s.UntilQuiet(200, 2000);
+  MeasureMenu(s, f, rounds, "\x1b[B", "\x1b[A");
+  MeasureIdle(s, f, std::max(2, rounds / 10));
+  // The menu bar stands on its first item again for the switches.
+  for (int i = 0; i < rounds; ++i) {
+    VtScreen before = s.screen;
+    std::size_t at = s.out.size();
+    auto t0 = Clock::now();
+    s.Send("R");
+    s.UntilQuiet(250, 5000);
+    f.switchMs.push_back(Ms(s.lastByte - t0));
+    f.switchBytes.push_back(static_cast<double>(s.out.size() - at));
+    f.switchFewest.push_back(static_cast<double>(FewestBytes(before, s.screen)));
+    before = s.screen;
+    at = s.out.size();
+    t0 = Clock::now();
+    s.Send("\x1b");  // the table saves and starts v302 again
+    s.UntilQuiet(250, 5000);
+    f.backMs.push_back(Ms(s.lastByte - t0));
+    f.backBytes.push_back(static_cast<double>(s.out.size() - at));
+    f.backFewest.push_back(static_cast<double>(FewestBytes(before, s.screen)));
+  }
+  std::error_code ec;
+  fs::remove_all(r.dir, ec);
+  return f;
+}
+
+Figures MeasureDialog(int rounds) {
+  Figures f;
+  fs::path dir = TempDir();
+  for (int i = 0; i < rounds; ++i) {
+    Session s;
+    s.Start(kDialogMenu, dir);
+    double ms = TimeToMenu(s, 5000);
+    if (ms >= 0) f.startMs.push_back(ms);
+  }
+  Session s;
+  s.Start(kDialogMenu, dir);
+  TimeToMenu(s, 5000);
+  s.UntilQuiet(200, 2000);
+  MeasureMenu(s, f, rounds, "\x1bOB", "\x1bOA");  // dialog puts the keypad in application mode
+  MeasureIdle(s, f, std::max(2, rounds / 10));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return f;
+}
+
+std::vector<double> MeasureLauncher(const fs::path& launcher, const fs::path& bin, int rounds) {
+  std::vector<double> ms;
+  ReturnStart r = PrepareReturn(bin);
+  Environment env{{"VELTRAM_HOME", r.dir.string()}};
+  {  // a first start builds what is missing and seeds the charts
+    r.Arm();
+    Session s;
+    s.Start({launcher.string()}, r.dir, env);
+    TimeToMenu(s, 600000);
+  }
+  for (int i = 0; i < rounds; ++i) {
+    r.Arm();
+    Session s;
+    s.Start({launcher.string()}, r.dir, env);
+    double t = TimeToMenu(s, 10000);
+    if (t >= 0) ms.push_back(t);
+  }
+  std::error_code ec;
+  fs::remove_all(r.dir, ec);
+  return ms;
+}
+
+std::string Fmt(double v, const char* unit, int decimals = 1) {
+  if (v < 0) return "-";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f%s", decimals, v, unit);
+  return buf;
+}
+
+void Row(const char* what, const std::string& now, const std::string& before, const std::string& reference) {
+  std::printf("%-44s %-18s %-18s %s\n", what, now.c_str(), before.c_str(), reference.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = 20;
+  fs::path bin = fs::canonical("/proc/self/exe").parent_path();
+  fs::path before, launcher;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--rounds") rounds = std::max(3, std::atoi(argv[i + 1]));
+    else if (a == "--bin") bin = argv[i + 1];
+    else if (a == "--before") before = argv[i + 1];
+    else if (a == "--launcher") launcher = argv[i + 1];
+  }
+  signal(SIGPIPE, SIG_IGN);
+
+  Figures now = MeasureSuite(bin, rounds);
+  Figures old;
+  if (!before.empty()) old = MeasureSuite(before, rounds);
+  Figures ref = MeasureDialog(rounds);
+  std::vector<double> viaLauncher;
+  if (!launcher.empty()) viaLauncher = MeasureLauncher(launcher, bin, std::max(3, rounds / 2));
+
+  auto med = [](const std::vector<double>& v) { return Median(v); };
+  auto ratio = [&](const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> r;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+      if (b[i] > 0) r.push_back(a[i] / b[i]);
+    return Median(r);
+  };
+  std::printf("medians of %d rounds; 80 x 25 pseudo-terminal, TERM=xterm-256color (a mouse reported)\n\n", rounds);
+  Row("what", "suite now", before.empty() ? "" : "suite before", "dialog --menu");
+  Row("key -> answer (main menu Down)", Fmt(med(now.keyMs), " ms", 2), Fmt(med(old.keyMs), " ms", 2),
+      Fmt(med(ref.keyMs), " ms", 2));
+  Row("v302 start -> main menu drawn", Fmt(med(now.startMs), " ms", 2), Fmt(med(old.startMs), " ms", 2),
+      Fmt(med(ref.startMs), " ms", 2));
+  Row("  ... as a share of dialog's start", Fmt(med(now.startMs) / med(ref.startMs), "x", 2),
+      before.empty() ? "" : Fmt(med(old.startMs) / med(ref.startMs), "x", 2), "1.00x");
+  if (!viaLauncher.empty())
+    Row("veltram -> main menu drawn", Fmt(med(viaLauncher), " ms", 2),
+        Fmt(med(viaLauncher) / med(now.startMs), "x v302 alone", 2), "");
+  Row("v302 -> dayreview (\"R\" -> table drawn)", Fmt(med(now.switchMs), " ms", 2), Fmt(med(old.switchMs), " ms", 2),
+      "");
+  Row("  ... as a share of one v302 start", Fmt(med(now.switchMs) / med(now.startMs), "x", 2),
+      before.empty() ? "" : Fmt(med(old.switchMs) / med(old.startMs), "x", 2), "");
+  Row("dayreview -> v302 (Esc -> main menu drawn)", Fmt(med(now.backMs), " ms", 2), Fmt(med(old.backMs), " ms", 2),
+      "");
+  Row("bytes for one main-menu bar move", Fmt(med(now.barBytes), " B", 0), Fmt(med(old.barBytes), " B", 0),
+      Fmt(med(ref.barBytes), " B", 0));
+  Row("  ... changed cells", Fmt(med(now.barCells), "", 0), Fmt(med(old.barCells), "", 0),
+      Fmt(med(ref.barCells), "", 0));
+  Row("  ... fewest bytes for the same change", Fmt(med(now.barFewest), " B", 0), Fmt(med(old.barFewest), " B", 0),
+      Fmt(med(ref.barFewest), " B", 0));
+  Row("  ... sent / fewest", Fmt(ratio(now.barBytes, now.barFewest), "x", 2),
+      Fmt(ratio(old.barBytes, old.barFewest), "x", 2), Fmt(ratio(ref.barBytes, ref.barFewest), "x", 2));
+  Row("switch bytes v302 -> dayreview", Fmt(med(now.switchBytes), " B", 0), Fmt(med(old.switchBytes), " B", 0), "");
+  Row("  ... fewest for the cells that changed", Fmt(med(now.switchFewest), " B", 0),
+      Fmt(med(old.switchFewest), " B", 0), "");
+  Row("switch bytes dayreview -> v302", Fmt(med(now.backBytes), " B", 0), Fmt(med(old.backBytes), " B", 0), "");
+  Row("  ... fewest for the cells that changed", Fmt(med(now.backFewest), " B", 0), Fmt(med(old.backFewest), " B", 0),
+      "");
+  Row("wake-ups per second waiting for a key", Fmt(med(now.wakeUps), "", 1), Fmt(med(old.wakeUps), "", 1),
+      Fmt(med(ref.wakeUps), "", 1));
+  return 0;
+}
