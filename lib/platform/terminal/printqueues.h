@@ -13,8 +13,8 @@ bool IsSafeDestinationName(const std::string& name);
 
 // The destination names of a listing of the print service, one name at the
 // start of each line.  Names that could not be passed on safely (holding a
-// blank, a comma, a "/" or a byte that is not printable ASCII) are left
-// out, and each name is given once.
+// blank, a comma, a "/" or a byte that is not printable ASCII, or starting
+// with "-") are left out, and each name is given once.
 std::vector<std::string> ParseDestinationList(const std::string& listing);
 
 // Asks the print service for its destinations ("lpstat -e", run without a
