@@ -163,7 +163,7 @@ void EnterWeight(CounterState& st, std::string& weight, const std::string& date)
     // A field emptied, or left with no digit in it, keeps the weight the
     // day had: the day header must hold a weight the suite can read.
     std::string typed = AcceptedText(text);
-    if (!typed.empty()) weight = kilos ? KilogramsToPounds(typed) : typed;
+    if (!typed.empty()) weight = kilos ? PoundsOfKilogramField(typed, weight) : typed;
   } else {
     PrintAt(con, kFieldRow, f.col, std::string(text.size(), ' '));
     PrintAt(con, kFieldRow, f.col, starting);

@@ -233,23 +233,22 @@ void EditRow(ReviewState& s) {
 
   SetTextPair(con, 7, 1);
   int screenRow = s.CurrentRow + 1;
-  const std::string shownKilos = CleanText(r.kilos, 2);
+  bool weightReached = false;
   for (size_t i = 0; i < fields.size(); ++i) {
     const Field& f = fields[i];
     std::string initial = PadLeading(*f.value, f.spot.width);
     std::string text;
     bool esc = EditText(con, screenRow, f.spot.col, f.spot.width, text, initial);
     *f.value = text;
+    if (i == 1) weightReached = true;
     if (esc) break;
   }
 
-  // Pound mode writes back the whole pounds shown or typed.  Kilogram mode
-  // turns the kilograms back into pounds only when the user changed them:
-  // the one-decimal kilograms of a stored weight do not give it back (100
-  // lb shows 45.5 kg, which is 100.1 lb), so an unchanged weight stays as
-  // it was stored.
+  // Pound mode writes back the whole pounds shown or typed; kilogram mode
+  // turns the kilograms back into pounds once the weight field was reached,
+  // without changing a weight whose kilograms were left as shown.
   std::string weight = r.weight;
-  if (s.KiloMode) weight = CleanText(r.kilos, 2) != shownKilos ? KilogramsToPounds(r.kilos) : stored[1];
+  if (s.KiloMode) weight = weightReached ? PoundsOfKilogramField(r.kilos, stored[1]) : stored[1];
   // The length is that of the date without the blanks the field added.
   std::string date = CleanText(r.date, 2);
   if (date.size() == 8) date = ToStoredDate(date);

@@ -232,6 +232,13 @@ std::string KilogramsToPounds(const std::string& kilograms) {
   return RoundOneDecimal(DecimalText(NumericValue(kilograms) * kPoundsPerKilogram));
 }
 
+std::string PoundsOfKilogramField(const std::string& kilograms, const std::string& storedPounds) {
+  std::string pounds = KilogramsToPounds(kilograms);
+  bool unchanged = NumericValue(kilograms) == NumericValue(PoundsToKilograms(storedPounds));
+  if (unchanged && NumericValue(pounds) != NumericValue(storedPounds)) return storedPounds;
+  return pounds;
+}
+
 bool KilogramMode() { return FileExists(kKilogramFlagFile); }
 
 }  // namespace velt

@@ -36,6 +36,11 @@ void TidyUserFile(const std::string& userName);
 std::string RoundOneDecimal(const std::string& numberText);
 std::string PoundsToKilograms(const std::string& pounds);
 std::string KilogramsToPounds(const std::string& kilograms);
+// The pounds to store from a weight field in kilogram mode, given the
+// pounds stored before.  Kilograms left as shown never change the stored
+// value: 100 lb shows as 45.5 kg, which would come back as 100.1 lb, so
+// 100 stays; 150 lb shows as 68.2 kg, which gives 150.0, the same value.
+std::string PoundsOfKilogramField(const std::string& kilograms, const std::string& storedPounds);
 // True while FileExists finds "kgx.dat".
 bool KilogramMode();
 

@@ -71,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         WeightCase{"BlanksFromRightAreDropped", false, "15", {S(keys::Right), S(keys::Right), K(Enter)}, "15"},
         WeightCase{"ASlashCountsAsTheNumberBeforeIt", false, "150", {K('1'), K('6'), K('/'), K(Enter)}, "16"},
         WeightCase{"KilosUnchanged", true, "150", {K(Enter)}, "150.0"},
+        // 100 lb shows 45.5 kg, which is 100.1 lb: unchanged, it stays 100.
+        WeightCase{"KilosUnchangedKeepTheirValue", true, "100", {K(Enter)}, "100"},
+        WeightCase{"KilosTypedAsShownKeepTheirValue", true, "100", {K('4'), K('5'), K(Enter)}, "100"},
+        WeightCase{"KilosChangedAreConverted", true, "100", {K('4'), K('6'), K(Enter)}, "102.3"},
         WeightCase{"KilosEsc", true, "149.6", {S(Up), K(Esc)}, "149.6"},
         WeightCase{"KilosStepHalf", true, "150", {S(Up), K('+'), K(Enter)}, "152.2"},
         WeightCase{"KilosTyped", true, "150", {S(keys::CtrlEnd), K('7'), K('0'), K(Enter)}, "154"},

@@ -50,8 +50,9 @@ TEST(TerminalSmoke, StartedProgramTakesOverTheScreenWithoutClearingIt) {
   t.Start(kV302, {"ANNA"});
   ASSERT_TRUE(t.ReachMainMenu()) << t.out.substr(0, 2000);
   std::size_t before = t.out.size();
-  t.Send("c");  // starts mealtally in place
-  t.ReadUntilQuiet(700, 4000);
+  t.Send("c");  // starts mealtally in place; it asks for the day's weight
+  ASSERT_TRUE(t.ReadUntilFound("Enter your weight", before, 10000)) << t.out.substr(before);
+  t.ReadUntilQuiet(300, 4000);
   std::string sent = t.out.substr(before);
   std::printf("bytes sent from \"c\" to mealtally's first screen: %zu\n", sent.size());
   EXPECT_GT(sent.size(), 0u) << "mealtally drew nothing";

@@ -483,7 +483,7 @@ TEST(DayreviewEdit, Dates) {
 
 // Kilogram mode: the weight is edited in kilograms and stored in pounds
 // once the weight field was reached; before it the pounds stay.
-// A weight the user did not change goes back as it was stored: 100 lb
+// A weight whose kilograms the user did not change keeps its value: 100 lb
 // shows as 45.5 kg, and 45.5 kg would come back as 100.1 lb.
 TEST(DayreviewEdit, KilogramMode) {
   struct Case {
@@ -502,7 +502,7 @@ TEST(DayreviewEdit, KilogramMode) {
          });
          AcceptFields(s, 10);
        },
-       "150"},
+       "150.0"},
       {"100 lb accepted unchanged", [](Scenario& s) { AcceptFields(s, 11); }, "100", "100"},
       {"100 lb, Esc in the weight field", [](Scenario& s) { s.Enter().Esc(); }, "100", "100"},
       {"100 lb, its kilograms typed again", [](Scenario& s) { s.Enter(); Type(s, "45.5"); s.Esc(); }, "100", "100"},
@@ -514,7 +514,7 @@ TEST(DayreviewEdit, KilogramMode) {
          AcceptFields(s, 9);
        },
        "149.6"},
-      {"Esc in the weight field", [](Scenario& s) { s.Enter().Esc(); }, "150"},
+      {"Esc in the weight field", [](Scenario& s) { s.Enter().Esc(); }, "150.0"},
       {"Esc before the weight field", [](Scenario& s) { s.Esc(); }, "150"},
   };
   for (const Case& c : cases) {

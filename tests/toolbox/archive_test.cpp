@@ -66,6 +66,7 @@ TEST(BackUpArchive, RefusesWhatIsNotAWholeArchiveOfTheUser) {
       {"a path", with("ANNA.VLT 6", "../ANNA.VLT 6")},
       {"no header", with("VELTRAM BACK-UP", "VELTRAM")},
       {"bytes after the end", good + "x"},
+      {"one file twice", with("END\r\n", "FILE anna.vlt 0\r\n\r\nEND\r\n")},
       {"empty", ""},
   };
   for (const Case& c : cases) {
@@ -121,6 +122,17 @@ TEST(BackUps, RestorePutsBackEveryFileAndKeepsTheOnesItReplaced) {
   ASSERT_TRUE(RestoreBackUp("ANNA", r.safetyCopy, kDay).restored);
   EXPECT_EQ(s.Lines("ANNA.VLT"), std::vector<std::string>{"V3.0"});
   EXPECT_EQ(s.Lines("ANNA.CAL"), std::vector<std::string>{"later"});
+}
+
+TEST(BackUps, AFileComesBackUnderTheNameItWasBackedUpUnder) {
+  Scenario s;
+  s.WriteFile("ANNA.vlt", {"V3.0", "old"});
+  std::string made = MakeBackUp("ANNA", kDay).fileName;
+  RemoveFile("ANNA.vlt");
+  s.WriteFile("ANNA.VLT", {"V3.0", "new"});
+  ASSERT_TRUE(RestoreBackUp("ANNA", made, kDay).restored);
+  EXPECT_EQ(ListFiles(), (std::vector<std::string>{"ANNA-19931221-01.vbk", "ANNA-19931221-02.vbk", "ANNA.vlt"}));
+  EXPECT_EQ(s.Lines("ANNA.vlt"), (std::vector<std::string>{"V3.0", "old"}));
 }
 
 TEST(BackUps, ADamagedOrForeignBackUpChangesNothing) {
