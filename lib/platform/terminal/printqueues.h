@@ -8,7 +8,8 @@
 namespace velt::term {
 
 // A destination name that can be passed on safely: 1 to 127 printable
-// ASCII characters, none of them a blank, a comma, a "/" or a "\".
+// ASCII characters, none of them a blank, a comma, a "/" or a "\", and
+// not starting with "-".
 bool IsSafeDestinationName(const std::string& name);
 
 // The destination names of a listing of the print service, one name at the
