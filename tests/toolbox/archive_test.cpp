@@ -157,6 +157,41 @@ TEST(BackUps, AFailedWriteLeavesNoHalfBackUp) {
   EXPECT_EQ(ListFiles(), std::vector<std::string>{"ANNA.VLT"});
 }
 
+// A restore that fails at any write or rename leaves each file as it was
+// or as the back-up holds it, and whatever it changed is in the safety
+// copy made first.
+TEST(BackUps, ARestoreFailingAtAnyStepLosesNothing) {
+  for (long fault = 0;; ++fault) {
+    Scenario s;
+    s.WriteFile("ANNA.VLT", {"V3.0", "backed up"});
+    s.WriteFile("ANNA.cfg", {" 11", "CGA Color", "NONE"});
+    std::string made = MakeBackUp("ANNA", kDay).fileName;
+    s.WriteFile("ANNA.VLT", {"V3.0", "later"});
+    s.WriteFile("ANNA.CAL", {"later"});
+    std::string before = s.ReadRaw("ANNA.VLT"), cal = s.ReadRaw("ANNA.CAL");
+    InjectFileFault(fault);
+    bool failed = false;
+    try {
+      RestoreBackUp("ANNA", made, kDay);
+    } catch (const std::exception&) {
+      failed = true;
+    }
+    InjectFileFault(-1);
+    std::string vlt = s.ReadRaw("ANNA.VLT");
+    EXPECT_TRUE(vlt == before || vlt == "V3.0\r\nbacked up\r\n") << fault;
+    EXPECT_TRUE(!s.Exists("ANNA.CAL") || s.ReadRaw("ANNA.CAL") == cal) << fault;
+    bool changed = vlt != before || !s.Exists("ANNA.CAL");
+    if (changed) {
+      BackUpArchive safety;
+      ASSERT_TRUE(UnpackArchive(s.ReadRaw("ANNA-19931221-02.vbk"), safety)) << fault;
+      ASSERT_EQ(safety.files.size(), 3u) << fault;
+      EXPECT_EQ(safety.files[0].bytes, cal);
+      EXPECT_EQ(safety.files[1].bytes, before);
+    }
+    if (!failed) break;
+  }
+}
+
 TEST(UsersHere, NamesFromSettingsAndDataFilesEachOnce) {
   Scenario s;
   for (const char* name : {"anna.cfg", "ANNA.VLT", "BOB.VLT", "carol.CFG", "TOOLONGNAME.cfg", "A,B.VLT",

@@ -7,6 +7,10 @@
 
 namespace velt::term {
 
+// A destination name that can be passed on safely: 1 to 127 printable
+// ASCII characters, none of them a blank, a comma, a "/" or a "\".
+bool IsSafeDestinationName(const std::string& name);
+
 // The destination names of a listing of the print service, one name at the
 // start of each line.  Names that could not be passed on safely (holding a
 // blank, a comma, a "/" or a byte that is not printable ASCII) are left
