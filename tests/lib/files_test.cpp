@@ -172,6 +172,31 @@ TEST(FileSafetyTest, ALinkedDataFileIsWrittenThroughAndStaysALink) {
   }
 }
 
+// Each write and rename behind a link failing in turn: the file behind the
+// link is old or new, the link stays, and no scratch file is left there.
+TEST(FileSafetyTest, AFailedWriteThroughALinkLeavesTheOldFile) {
+  for (long fault = 0; fault < 2; ++fault) {  // the write, then the rename
+    SCOPED_TRACE(fault);
+    Scenario s;
+    fs::create_directory(s.dir + "/sync");
+    s.WriteFile("sync/ANNA.VLT", {"V3.0", "old"});
+    s.WriteFile("sync/ANNA.CAL", {"old"});
+    fs::create_symlink("sync/ANNA.VLT", s.dir + "/ANNA.VLT");
+    fs::create_symlink("sync/ANNA.CAL", s.dir + "/ANNA.CAL");
+    s.WriteFile("ANNA.T01", {"new"});
+    InjectFileFault(fault);
+    EXPECT_THROW(ReplaceFileLines("ANNA.VLT", {"V3.0", "new"}), VeltError);
+    InjectFileFault(fault);
+    EXPECT_THROW(RenameFile("ANNA.T01", "ANNA.CAL"), VeltError);
+    InjectFileFault(-1);
+    EXPECT_EQ(s.Lines("sync/ANNA.VLT"), (std::vector<std::string>{"V3.0", "old"}));
+    EXPECT_EQ(s.Lines("sync/ANNA.CAL"), std::vector<std::string>{"old"});
+    EXPECT_EQ(s.Lines("ANNA.T01"), std::vector<std::string>{"new"});
+    EXPECT_TRUE(IsLink(s.dir + "/ANNA.VLT") && IsLink(s.dir + "/ANNA.CAL"));
+    EXPECT_EQ(Entries(s.dir + "/sync"), (std::vector<std::string>{"ANNA.CAL", "ANNA.VLT"}));
+  }
+}
+
 // A write never replaces or feeds anything but a plain file, named or
 // linked: a link to a device would otherwise have the device replaced.
 TEST(FileSafetyTest, OnlyPlainFilesAreWritten) {

@@ -21,7 +21,8 @@ constexpr std::size_t kMostNameBytes = 127;
 }  // namespace
 
 bool IsSafeDestinationName(const std::string& name) {
-  if (name.empty() || name.size() > kMostNameBytes) return false;
+  // A name that starts with "-" would read as an option of the print tools.
+  if (name.empty() || name.size() > kMostNameBytes || name[0] == '-') return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
     return c > ' ' && c <= '~' && c != ',' && c != '/' && c != '\\';
   });
