@@ -267,6 +267,24 @@ TEST(FileSafetyTest, NewFilesArePrivateAndReplacedOnesKeepTheirMode) {
   EXPECT_EQ(ModeOf(s.dir + "/ANNA.CAL"), 0600u);
 }
 
+// Where the system lets it (running as root, say), a replaced file keeps
+// its owner and group too: a rewrite must not hand the user's file to
+// whoever ran the program.
+TEST(FileSafetyTest, AReplacedFileKeepsItsOwnerWhereItCan) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  Scenario s;
+  s.WriteFile("ANNA.VLT", {"V3.0"});
+  const std::string path = s.dir + "/ANNA.VLT";
+  ASSERT_EQ(::chown(path.c_str(), 12345, 23456), 0);
+  ReplaceFileLines("ANNA.VLT", {"V3.0", "rec"});
+  AppendLines("ANNA.VLT", {"more"});
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 12345u);
+  EXPECT_EQ(st.st_gid, 23456u);
+  EXPECT_EQ(s.Lines("ANNA.VLT").size(), 3u);
+}
+
 // ---- failures part-way through a write ------------------------------------
 
 // A disk that fills part-way through an append leaves the file as it was
