@@ -101,6 +101,18 @@ TEST(FilesTest, AppendAddsWholeLines) {
   AppendLines("l.dat", {"a"});
   AppendLines("l.dat", {"b", "c"});
   EXPECT_EQ(s.ReadRaw("l.dat"), "a\r\nb\r\nc\r\n");
+  // A last line without its line end is closed before the append; a line
+  // end of any kind counts.
+  for (const char* torn : {"1,2,1.0", "x\r\n1,2", "x\n1,2"}) {
+    s.WriteRaw("t.dat", torn);
+    AppendLines("t.dat", {"2,3,1.5"});
+    EXPECT_EQ(s.ReadRaw("t.dat"), std::string(torn) + "\r\n2,3,1.5\r\n") << torn;
+  }
+  for (const char* ended : {"x\r\n", "x\n", "x\r"}) {
+    s.WriteRaw("e.dat", ended);
+    AppendLines("e.dat", {"y"});
+    EXPECT_EQ(s.ReadRaw("e.dat"), std::string(ended) + "y\r\n") << ended;
+  }
 }
 
 
