@@ -8,7 +8,7 @@ namespace velt {
 
 namespace {
 
-const std::array<FieldSpec, kItemFields> kSpecs = {{
+const std::array<FieldShape, kItemFields> kShapes = {{
     {"ITEM", "item name", 20, false},
     {"DESCR1", "first description", 19, false},
     {"DESCR2", "second description", 19, false},
@@ -26,7 +26,7 @@ const std::array<FieldSpec, kItemFields> kSpecs = {{
 
 }  // namespace
 
-const std::array<FieldSpec, kItemFields>& ItemFieldSpecs() { return kSpecs; }
+const std::array<FieldShape, kItemFields>& ItemFieldShapes() { return kShapes; }
 
 ChartFile LoadChartFile(const std::string& fileName) {
   ChartFile chart;
@@ -95,7 +95,7 @@ std::string ItemProblem(const ItemFields& fields, bool exercise, int* where) {
   if (TrimLeading(fields[field::Item]).empty()) return "Please give the item a name.";
   for (int k = 0; k < kItemFields; ++k) {
     *where = k;
-    const FieldSpec& f = kSpecs[static_cast<size_t>(k)];
+    const FieldShape& f = kShapes[static_cast<size_t>(k)];
     const std::string& v = fields[static_cast<size_t>(k)];
     if (StoredField(ShowCommas(v)) != v) return std::string(f.heading) + " holds a character a chart cannot store.";
     if (static_cast<int>(v.size()) > f.width)
@@ -119,7 +119,7 @@ std::string CopiedItem(const std::string& line, const std::string& factor, std::
   }
   // A custom chart keeps its texts within their columns.
   for (int k : {field::Item, field::Descr1, field::Descr2, field::Units})
-    f[static_cast<size_t>(k)] = LeftText(f[static_cast<size_t>(k)], kSpecs[static_cast<size_t>(k)].width);
+    f[static_cast<size_t>(k)] = LeftText(f[static_cast<size_t>(k)], kShapes[static_cast<size_t>(k)].width);
   return JoinItemLine(f);
 }
 

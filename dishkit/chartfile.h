@@ -16,13 +16,13 @@ namespace velt {
 // The fields of an item as the editor's form shows them: the column
 // heading, what it holds, and how many characters it takes (the widths of
 // the food list's columns).
-struct FieldSpec {
+struct FieldShape {
   const char* heading;
   const char* meaning;
   int width;
   bool number;
 };
-const std::array<FieldSpec, kItemFields>& ItemFieldSpecs();
+const std::array<FieldShape, kItemFields>& ItemFieldShapes();
 
 // ITEM of every item of an exercise chart.
 inline constexpr const char* kExerciseItem = "Exercise";

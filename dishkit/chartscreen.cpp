@@ -73,11 +73,11 @@ void DrawDetail(Console& con, const std::vector<std::string>& items, int current
   std::string l1, l2;
   if (current >= 0 && static_cast<size_t>(current) < items.size()) {
     ItemFields f = SplitItemLine(items[static_cast<size_t>(current)]);
-    const auto& specs = ItemFieldSpecs();
+    const auto& shapes = ItemFieldShapes();
     l1 = " " + ShowCommas(f[field::Item]) + ", " + ShowCommas(f[field::Descr1]) +
          (f[field::Descr2].empty() ? "" : ", " + ShowCommas(f[field::Descr2]));
     for (int k = field::Qua; k < kItemFields; ++k)
-      l2 += std::string(" ") + specs[static_cast<size_t>(k)].heading + " " + ShowCommas(f[static_cast<size_t>(k)]);
+      l2 += std::string(" ") + shapes[static_cast<size_t>(k)].heading + " " + ShowCommas(f[static_cast<size_t>(k)]);
   }
   QPRINT(con, kListTop + kPageRows + 1, w.col + 1, Pad(l1, w.cols - 2), w.attr);
   QPRINT(con, kListTop + kPageRows + 2, w.col + 1, Pad(l2, w.cols - 2), w.attr);
@@ -120,13 +120,13 @@ constexpr int kFieldCol = kFormLeft + 28;
 
 // Types or edits all 13 fields; false when the user left with Esc.
 bool ItemForm(Console& con, ItemFields& fields, bool exercise, const std::string& caption) {
-  const auto& specs = ItemFieldSpecs();
+  const auto& shapes = ItemFieldShapes();
   OpenWindow(con, kFormTop, kFormLeft, kFormRows, kFormCols, PairAttr(con, 0, 3), 2, 2, 0);
   WriteTitle(con, 2, "[ " + caption + " ]");
   WriteTitle(con, 5, "[ <ENTER> next field   <ESC> cancel ]");
   std::array<std::string, kItemFields> text;
   for (int k = 0; k < kItemFields; ++k) {
-    const FieldSpec& f = specs[static_cast<size_t>(k)];
+    const FieldShape& f = shapes[static_cast<size_t>(k)];
     text[static_cast<size_t>(k)] = ShowCommas(fields[static_cast<size_t>(k)]);
     WriteInWindow(con, k + 1, 2, Pad(std::string(f.heading), 7) + f.meaning);
     PrintAt(con, kFormTop + k + 1, kFieldCol, std::string(static_cast<size_t>(f.width), '_'));
@@ -134,11 +134,11 @@ bool ItemForm(Console& con, ItemFields& fields, bool exercise, const std::string
   if (exercise) text[field::Item] = kExerciseItem;
   SetTextPair(con, 7, 1);
   for (int k = 0; k < kItemFields; ++k)
-    PrintAt(con, kFormTop + k + 1, kFieldCol, Pad(text[static_cast<size_t>(k)], specs[static_cast<size_t>(k)].width));
+    PrintAt(con, kFormTop + k + 1, kFieldCol, Pad(text[static_cast<size_t>(k)], shapes[static_cast<size_t>(k)].width));
   int k = exercise ? 1 : 0;
   bool done = false;
   while (!done) {
-    const FieldSpec& f = specs[static_cast<size_t>(k)];
+    const FieldShape& f = shapes[static_cast<size_t>(k)];
     std::string hint = std::string(f.heading) + ": " + f.meaning + ", " + (f.number ? "a number of " : "") +
                        "at most " + std::to_string(f.width) + " characters";
     QPRINT(con, kFormTop + 15, kFormLeft + 1, Pad(" " + hint, kFormCols - 2), PairAttr(con, 0, 3));
@@ -152,19 +152,20 @@ bool ItemForm(Console& con, ItemFields& fields, bool exercise, const std::string
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     text[static_cast<size_t>(k)] = f.number ? CleanText(typed, 2) : typed;
     PrintAt(con, kFormTop + k + 1, kFieldCol, Pad(text[static_cast<size_t>(k)], f.width));
-    if (++k < kItemFields) continue;
+    // Each field is checked as it is left; a problem in it or before it
+    // (with the fields after it still as they were) keeps the user there.
     ItemFields candidate;
     for (int i = 0; i < kItemFields; ++i) candidate[static_cast<size_t>(i)] = StoredField(text[static_cast<size_t>(i)]);
     int where = 0;
     std::string problem = ItemProblem(candidate, exercise, &where);
-    if (problem.empty()) {
-      fields = candidate;
-      done = true;
+    QPRINT(con, kFormTop + 16, kFormLeft + 1, Pad(" " + problem, kFormCols - 2), PairAttr(con, 0, 3));
+    if (!problem.empty() && (where <= k || k == kItemFields - 1)) {
+      k = exercise ? std::max(where, 1) : where;
       continue;
     }
-    // Back to the field the problem is in, the problem shown under the form.
-    QPRINT(con, kFormTop + 16, kFormLeft + 1, Pad(" " + problem, kFormCols - 2), PairAttr(con, 0, 3));
-    k = exercise ? std::max(where, 1) : where;
+    if (++k < kItemFields) continue;
+    fields = candidate;
+    done = true;
   }
   CloseWindow(con);
   return true;

@@ -159,4 +159,9 @@ std::string ToShownDate(std::string_view ymd) {
   return RightText(ymd, 5) + "/" + LeftText(ymd, 2);
 }
 
+std::string SystemDate(Console& con) {
+  CalendarDate d = con.plat.Today();
+  return PadNumber(d.month, 2) + "/" + PadNumber(d.day, 2) + "/" + PadNumber(d.year, 2);
+}
+
 }  // namespace velt

@@ -30,6 +30,9 @@ void StepDate(int op, std::string& d);
 // calendar (02/30/93 does not).
 bool IsCalendarDate(std::string_view mdy);
 
+// Today's date from the machine's calendar, as mm/dd/yy.
+std::string SystemDate(Console& con);
+
 // mm/dd/yy -> yy/mm/dd for a text known to be mm/dd/yy, and the way back.
 // The years 00..31 are turned too; only a date whose digits show it is in
 // the wanted form already (a first pair above 31 for the stored form, a

@@ -147,4 +147,14 @@ void ShowFreeMemoryBox(Console& con) {
   ParkCursor(con);
 }
 
+void ShowMemoryAvailableWindow(Console& con) {
+  OpenWindow(con, 20, 10, 5, 40, PairAttr(con, 0, 2), 1, 1, 1);
+  WriteTitle(con, 2, "[ Memory Available ]");
+  WriteCentered(con, 2, NumberText(static_cast<double>(con.plat.FreeMemory())));
+  WriteTitle(con, 5, "[ press any key to continue.. ]");
+  ParkCursor(con);
+  WaitForOrdinaryKey(con);
+  CloseWindow(con);
+}
+
 }  // namespace velt

@@ -59,4 +59,8 @@ void ApplyChosenSettings(Console& con, const std::string& userName, const Displa
 // Shows the free-memory box at the bottom right when "memory.dat" exists.
 void ShowFreeMemoryBox(Console& con);
 
+// Alt+F1 in the date dialogues: a window with the free memory in bytes,
+// closed by an ordinary key.
+void ShowMemoryAvailableWindow(Console& con);
+
 }  // namespace velt

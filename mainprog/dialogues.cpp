@@ -31,23 +31,6 @@ void PauseParked(Console& con, double seconds) {
   con.plat.Pause(seconds);
 }
 
-// Alt+F1 in the date dialogue: the free memory in bytes.
-void ShowMemoryWindow(Console& con) {
-  OpenWindow(con, 20, 10, 5, 40, PairAttr(con, 0, 2), 1, 1, 1);
-  WriteTitle(con, 2, "[ Memory Available ]");
-  WriteCentered(con, 2, NumberText(static_cast<double>(con.plat.FreeMemory())));
-  WriteTitle(con, 5, "[ press any key to continue.. ]");
-  ParkCursor(con);
-  WaitForOrdinaryKey(con);
-  CloseWindow(con);
-}
-
-// Today's date from the system, as mm/dd/yy.
-std::string SystemDate(Console& con) {
-  CalendarDate d = con.plat.Today();
-  return PadNumber(d.month, 2) + "/" + PadNumber(d.day, 2) + "/" + PadNumber(d.year, 2);
-}
-
 }  // namespace
 
 void AskFirstName(V302State& s) {
@@ -170,7 +153,7 @@ void AskTodayDate(V302State& s) {
           field.HandleKey(con, k);
           break;
         case keys::AltF1:
-          ShowMemoryWindow(con);
+          ShowMemoryAvailableWindow(con);
           break;
         default: break;
       }

@@ -51,8 +51,12 @@ std::vector<std::string> UserFilesHere(const std::string& userName) {
   std::string stem = UserFileStem(userName);
   std::vector<std::string> files;
   if (stem.empty()) return files;
+  // Names that differ only in case are one file to the suite: the first
+  // in byte order stands for them.
   for (const std::string& name : ListFiles())
-    if (IsFileOf(stem, name)) files.push_back(name);
+    if (IsFileOf(stem, name) &&
+        std::none_of(files.begin(), files.end(), [&](const std::string& f) { return SameText(f, name); }))
+      files.push_back(name);
   return files;
 }
 
@@ -86,8 +90,10 @@ bool UnpackArchive(const std::string& bytes, BackUpArchive& out) {
     std::string size = rest.substr(blank + 1);
     size_t n = 0;
     if (!AllDigits(size) || std::from_chars(size.data(), size.data() + size.size(), n).ec != std::errc()) return false;
-    // Only a file of this user comes out of a back-up.
+    // Only a file of this user comes out of a back-up, each once.
     if (!IsPlainFileName(f.name) || !IsFileOf(a.userStem, f.name)) return false;
+    for (const ArchivedFile& earlier : a.files)
+      if (SameText(earlier.name, f.name)) return false;
     if (n > bytes.size() - pos || bytes.compare(pos + n, 2, kLineEnd) != 0) return false;
     f.bytes = bytes.substr(pos, n);
     pos += n + 2;
@@ -166,9 +172,12 @@ RestoreResult RestoreBackUp(const std::string& userName, const std::string& back
     }
     r.safetyCopy = safety.fileName;
   }
-  for (const std::string& p : present) {
-    bool kept = std::any_of(a.files.begin(), a.files.end(), [&](const ArchivedFile& f) { return SameText(f.name, p); });
-    if (!kept) RemoveFile(p);
+  // Every file of the user (as the safety copy holds it) goes that the
+  // back-up does not hold under the same name, so each file comes back
+  // under its own name.
+  for (const std::string& name : present) {
+    bool kept = std::any_of(a.files.begin(), a.files.end(), [&](const ArchivedFile& f) { return f.name == name; });
+    if (!kept) RemoveFile(name);
   }
   for (const ArchivedFile& f : a.files) ReplaceFileBytes(f.name, f.bytes);
   r.restored = true;

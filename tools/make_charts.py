@@ -210,11 +210,47 @@ SOUP_WORDS = re.compile(r"\b(soups?|broth|bouillon|chowder|stock|bisque|consomme
 CONDIMENTS = re.compile(r"^(Catsup|Pickle relish|Soy sauce)\b")
 
 
+# A maker's name says nothing of the food: "CAMPBELL Soup Company, PREGO
+# ... Italian Sauce" is a sauce.
+MAKER = re.compile(r"^[^,]*\b(Company|Inc\.?|Corporation)\s*,\s*", re.I)
+SAUCE_WORDS = re.compile(r"\b(sauces?|gravy|gravies|salsa)\b", re.I)
+# Savoury snacks (groups 19 and 25 hold them beside the sweets) go where a
+# user looks for what they are made of: potato and vegetable chips with the
+# vegetables, jerky with the meats, pork skins with the pork, nut and seed
+# mixes with the nuts, and the grain snacks (corn and tortilla chips,
+# pretzels, popcorn, puffs, crackers, rice cakes) with the grain products.
+SAVOURY_SNACKS = [
+    (re.compile(r"\b(potato|vegetable|sweet potato|yucca|cassava|plantain|taro|banana) "
+                r"(chips|crisps|sticks)\b|\bpotato\b.*\b(chips|crisps|sticks)\b", re.I), "veget"),
+    (re.compile(r"\bjerky\b|\bmeat-based\b", re.I), "meats"),
+    (re.compile(r"\bpork skins\b", re.I), "pork"),
+    (re.compile(r"\btrail mix\b|\bsesame sticks\b", re.I), "nuts"),
+    (re.compile(r"\b(chips|sunchips|crisps|pretzels?|popcorn|puffs|twists|crackers|rice cakes|corn cakes|"
+                r"corn nuts|cornnuts|cheese-flavor|pita|bagel chips|extruded)\b", re.I), "grain"),
+]
+SWEET = re.compile(r"\b(caramel|chocolate|candy|candies|sweet(ened)?(?! potato)|sugar|frosted|honey|fudge|"
+                   r"granola|bar|bars|fruit)\b", re.I)
+PEANUTS = re.compile(r"^Peanut", re.I)
+SNACK_HEAD = re.compile(r"^(Snacks?|Tortilla chips|Cheese puffs|Popcorn|Pretzels|Potato chips|Pork skins|"
+                        r"Beef jerky)\b")
+
+
 def chart_of(food):
     if CONDIMENTS.match(food.name):
         return "sauce"
+    own = MAKER.sub("", food.name)
     if food.group in ("06", "27"):
-        return "soup" if SOUP_WORDS.search(food.name) else "sauce"
+        if SAUCE_WORDS.search(own):
+            return "sauce"
+        # What a soup maker makes is a soup unless it is named a sauce.
+        return "soup" if SOUP_WORDS.search(own) or own != food.name and SOUP_WORDS.search(food.name) \
+            else "sauce"
+    if food.group == "16" and PEANUTS.match(food.name):
+        return "nuts"
+    if food.group in ("19", "25") and SNACK_HEAD.match(own) and not SWEET.search(own):
+        for pattern, chart in SAVOURY_SNACKS:
+            if pattern.search(own):
+                return chart
     return GROUP_CHART.get(food.group)
 
 
@@ -428,7 +464,13 @@ def capital(text):
     return text[:1].upper() + text[1:]
 
 
-DANGLING = {"&", "and", "or", "with", "w/", "w/o", "without", "in", "of", "to", "from", "by"}
+DANGLING = {"&", "and", "or", "with", "w/", "w/o", "without", "in", "of", "to", "from", "by", "than"}
+
+
+def dangles(words):
+    """Whether a head ends on a joining word or leaves a bracket open."""
+    text = " ".join(words)
+    return (bool(words) and words[-1].rstrip(",").lower() in DANGLING) or text.count("(") > text.count(")")
 
 
 def flow_words(text, width):
@@ -443,9 +485,26 @@ def flow_words(text, width):
         # breaks after a hyphen, else at the width.
         cut = words[0].rfind("-", 0, width) + 1 or width
         return words[0][:cut], " ".join([words[0][cut:]] + words[1:]).strip()
-    while n > 1 and words[n - 1].rstrip(",") in DANGLING:
+    while n > 1 and words[n - 1].rstrip(",").lower() in DANGLING:
         n -= 1
     return " ".join(words[:n]), " ".join(words[n:])
+
+
+def cut_words(text, width):
+    """The head of text that fits width when the rest is left out: it ends
+    neither on a joining word, nor inside a bracket, nor on the one word a
+    joining word brought in ("w/ low" of "w/ low calorie sweetener")."""
+    head, rest = flow_words(text, width)
+    if not rest:
+        return head
+    words = head.split(" ")
+    if len(words) > 2 and words[-2].rstrip(",").lower() in DANGLING:
+        words = words[:-2]
+    while len(words) > 1 and (dangles(words) or words[-1].lower() in ("other", "less", "more")):
+        words.pop()
+    if "(" in words[-1] and ")" not in words[-1] and len(words) > 1:
+        words.pop()
+    return " ".join(words).rstrip(",")
 
 
 def fit_two_lines(parts):
@@ -475,16 +534,21 @@ def head_word(name):
     return parts[0].lower() if parts else ""
 
 
-def layout_name(name):
-    """(ITEM, DESCR1, DESCR2) for a source name, in plain text (commas as
-    ",")."""
+def name_parts(name):
+    """The parts of a source name the layout works on."""
     for pattern, repl in REWRITES:
         name = pattern.sub(repl, name)
-    parts = split_parts(name)
+    return split_parts(name)
+
+
+def layout_name(name, keep=frozenset()):
+    """(ITEM, DESCR1, DESCR2) for a source name, in plain text (commas as
+    ","); the parts in `keep` are kept even when they would say little."""
+    parts = name_parts(name)
     head = parts.pop(0)
     while parts and head in DROP_HEADS:
         head = parts.pop(0)
-    parts = [p for p in parts if p not in SKIP_PARTS and not VITAMIN_NOTE.match(p)]
+    parts = [p for p in parts if p in keep or (p not in SKIP_PARTS and not VITAMIN_NOTE.match(p))]
     if head in SUFFIX_HEADS and parts and not STATE.match(parts[0]):
         word = SUFFIX_HEADS[head]
         nxt = parts[0]
@@ -500,11 +564,11 @@ def layout_name(name):
             # A soup's own name says it: "Beef broth or bouillon".
             head = parts.pop(0)
     elif head in JOIN_HEADS and parts:
-        while parts and parts[0] in SKIP_PARTS:
+        while parts and parts[0] in SKIP_PARTS and parts[0] not in keep:
             parts.pop(0)
         if parts and not STATE.match(parts[0]) and len(head + " " + parts[0]) <= ITEM_WIDTH:
             head = head + " " + parts.pop(0)
-    parts = [p for p in parts if p not in SKIP_PARTS]
+    parts = [p for p in parts if p in keep or p not in SKIP_PARTS]
     # "cooked, boiled" -> "boiled"
     parts = [p for i, p in enumerate(parts)
              if not (p == "cooked" and i + 1 < len(parts) and METHODS.match(parts[i + 1]))]
@@ -522,11 +586,58 @@ def layout_name(name):
     if len(item) > ITEM_WIDTH:
         item, rest = flow_words(item, ITEM_WIDTH)
         parts.insert(0, rest)
-    descr = fit_descriptions(parts)
+    descr = fit_descriptions(parts, keep)
     return item, descr[0], descr[1]
 
 
-def fit_descriptions(parts):
+def shown_text(layout):
+    return tuple(t.lower() for t in layout)
+
+
+# The layout of every food, made by prepare_layouts.
+LAYOUTS = {}
+
+
+def prepare_layouts(foods):
+    """Lays out every food's name.  Foods of one chart that would read
+    alike are laid out again keeping the parts of their names that the
+    others lack ("meat and skin" against "meat only", "heavy syrup"
+    against "water pack")."""
+    by_chart = {}
+    for food in foods:
+        by_chart.setdefault(chart_of(food) or OTHER.stem, []).append(food)
+    for chart in sorted(by_chart):
+        foods_of = by_chart[chart]
+        keeps = {f.uid: frozenset() for f in foods_of}
+        for food in foods_of:
+            LAYOUTS[food.uid] = layout_name(food.name)
+        # Keeping a part can make a food read like a third one; each round
+        # adds what tells the foods of every group that still reads alike
+        # apart, until no group changes.
+        for _ in range(20):
+            alike = {}
+            for food in foods_of:
+                alike.setdefault(shown_text(LAYOUTS[food.uid]), []).append(food)
+            changed = False
+            for group in alike.values():
+                if len(group) < 2:
+                    continue
+                sets = {f.uid: set(name_parts(f.name)) for f in group}
+                common = set.intersection(*sets.values())
+                for f in group:
+                    keep = keeps[f.uid] | (sets[f.uid] - common)
+                    if keep != keeps[f.uid]:
+                        keeps[f.uid] = keep
+                        LAYOUTS[f.uid] = layout_name(f.name, keep)
+                        changed = True
+            if not changed:
+                break
+
+
+def fit_descriptions(parts, keep=frozenset()):
+    """DESCR1 and DESCR2 out of the parts.  Parts in `keep` tell the food
+    apart from another that would read alike: they are dropped last."""
+    kept = [p in keep for p in parts]
     parts = list(parts)
     heavy = False
     while True:
@@ -538,20 +649,24 @@ def fit_descriptions(parts):
             heavy = True
             continue
         # Drop the least telling part: first a low-value one, else the one
-        # before the last (the first and the last say most: kind and state).
-        low = [i for i, p in enumerate(parts) if LOW_PARTS.match(p)]
+        # before the last (the first and the last say most: kind and state);
+        # a part that tells the food apart only when nothing else is left.
+        free = [i for i in range(len(parts)) if not kept[i]]
+        low = [i for i in free if LOW_PARTS.match(parts[i])]
         if low:
-            parts.pop(low[-1])
+            drop = low[-1]
+        elif any(kept) and free and len(parts) > 1:
+            before_last = [i for i in free if i < len(parts) - 1]
+            drop = before_last[-1] if before_last else free[-1]
         elif len(parts) > 2:
-            parts.pop(len(parts) - 2)
+            drop = len(parts) - 2
         elif len(parts) == 2:
-            first, _ = flow_words(parts[0], DESCR_WIDTH - 1)
-            second, _ = flow_words(parts[1], DESCR_WIDTH)
-            return first + ",", second
+            return cut_words(parts[0], DESCR_WIDTH - 1) + ",", cut_words(parts[1], DESCR_WIDTH)
         else:
             first, rest = flow_words(parts[0], DESCR_WIDTH)
-            second, _ = flow_words(rest, DESCR_WIDTH)
-            return first, second
+            return first, cut_words(rest, DESCR_WIDTH)
+        parts.pop(drop)
+        kept.pop(drop)
 
 
 # ---------------------------------------------------------------------------
@@ -709,6 +824,9 @@ def choose_portion(food, chart):
     if preferred:
         key, qua, name, grams = min(preferred, key=lambda c: c[3])
         return qua, name, grams
+    household = household_portion(food, chart)
+    if household:
+        return household
     # No household measure: a weight, as small as the columns need (bouillon
     # powder holds 24 g of sodium in 100 g).
     for qua, name, grams in (("100", "grams", Decimal(100)), ("1", "oz", OUNCE_GRAMS),
@@ -716,6 +834,69 @@ def choose_portion(food, chart):
         if fits(values(food, grams)):
             return qua, name, grams
     raise ValueError("no portion of %s fits the columns" % food.uid)
+
+
+# Units of the source's other household measures, as UNITS shows them.
+MEASURE_UNITS = {
+    "fluid ounce": "fl oz", "fluid ounces": "fl oz", "fl oz": "fl oz", "ounce": "oz", "ounces": "oz",
+    "container": "cont", "containers": "cont", "drumstick": "drumstk", "submarine": "sub",
+    "chimichanga": "chimi", "pieces": "piece", "tablespoons": "tbsp", "teaspoons": "tsp",
+    "croissant": "croissnt", "enchilada": "enchilad", "enchirito": "enchirit", "links": "link",
+    "slices": "slice",
+}
+# Measures that are a whole package: taken only when the source has no
+# smaller one.
+WHOLE_PACKAGES = {"package", "box", "can", "cont", "block", "lb", "pouch", "bottle", "jar", "bag",
+                  "carton", "tub"}
+NOT_UNITS = {"ml", "g", "gram", "grams", "kg", "l", "liter", "unit", "portion", "oz"}
+
+
+def measure_unit(name):
+    """UNITS for a source measure's name ("fluid ounce" -> "fl oz",
+    "breast, bone and skin removed" -> "breast"), or None."""
+    words = re.findall(r"[a-z]+", name.lower())
+    if not words:
+        return None
+    for n in (2, 1):
+        key = " ".join(words[:n])
+        if len(words) >= n and key in MEASURE_UNITS:
+            return MEASURE_UNITS[key]
+    unit = unit_of(name) or words[0]
+    if unit in NOT_UNITS and unit != unit_of(name):
+        return None
+    return unit if len(unit) <= UNITS_WIDTH else None
+
+
+def household_portion(food, chart):
+    """(QUA, UNITS, grams) of the source's own household measure when none
+    in the chart's units serves: the first that fits the columns, a single
+    serving before a whole package."""
+    choices = []
+    for amount, name, grams in food.measures:
+        if SMALL_SIZES.search(name):
+            continue
+        qua = amount_text(amount)
+        unit = measure_unit(name)
+        grams = Decimal(grams)
+        if not unit:
+            continue
+        if not qua:
+            # ".333 cup", "3.527 oz": one of the unit instead.
+            qua, grams = "1", grams / Decimal(amount)
+            amount = "1"
+        if unit in ("oz", "fl oz") and not weight_agrees(unit, Decimal(amount), grams):
+            continue
+        if not fits(values(food, grams)):
+            continue
+        package = unit in WHOLE_PACKAGES
+        if package and food.nutrients["Energy"] * grams / 100 > chart.kcal_cap:
+            continue           # a whole package of frosting is no helping
+        choices.append((package, qua, unit, grams))
+    if not choices:
+        return None
+    choices.sort(key=lambda c: c[0])
+    _, qua, unit, grams = choices[0]
+    return qua, unit, grams
 
 
 def portion(food, chart):
@@ -730,7 +911,7 @@ def portion(food, chart):
 # Building the charts
 
 def food_fields(food, chart):
-    item, d1, d2 = layout_name(food.name)
+    item, d1, d2 = LAYOUTS.get(food.uid) or layout_name(food.name)
     qua, units, grams = portion(food, CHART_BY_STEM[chart])
     texts = [store_text(t) for t in (item, d1, d2, qua, units)]
     fields = texts + values(food, grams)
@@ -817,11 +998,17 @@ def further_charts(foods, placed):
     order = {c.stem: i for i, c in enumerate(CHARTS)}
     order[OTHER.stem] = len(CHARTS)
     rest = []
-    for food in foods:
+    written = set()
+    for food in sorted(foods, key=lambda f: f.uid):
         if food.uid in placed:
             continue
         chart = chart_of(food) or OTHER.stem
         fields = food_fields(food, chart)[0]
+        # A food that would read and count exactly like one already written
+        # is that food to the user: it is written once.
+        if tuple(fields) in written:
+            continue
+        written.add(tuple(fields))
         rest.append((order[chart], sort_key(fields), food.uid, fields))
     rest.sort(key=lambda r: r[:3])
     charts = []
@@ -978,6 +1165,7 @@ def main(argv):
     os.makedirs(out, exist_ok=True)
     foods = load_foods(source)
     by_uid = {f.uid: f for f in foods}
+    prepare_layouts(foods)
 
     index = []
     placed = set()
@@ -1004,8 +1192,9 @@ def main(argv):
         write_lines(os.path.join(out, stem + ".dat"), lines)
         index.append(index_line(stem, title))
         print("%-8s %3d items" % (stem, len(rows)))
-    print("%d foods: %d in the standard charts, %d in %d further charts"
-          % (len(foods), len(placed), sum(len(r) for r in further), len(further)))
+    print("%d foods: %d in the standard charts, %d in %d further charts, %d the same as another"
+          % (len(foods), len(placed), sum(len(r) for r in further), len(further),
+             len(foods) - len(placed) - sum(len(r) for r in further)))
     write_lines(os.path.join(out, "generic.NDX"), index)
 
     demo_index = []

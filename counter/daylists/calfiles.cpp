@@ -105,22 +105,28 @@ bool IsListEntry(std::string_view line) {
 
 bool RecallDay(CounterState& st) { return RecallDay(st, st.CounterDate, DateForm::Shown); }
 
-bool RecallDay(CounterState& st, std::string_view date, DateForm form) {
+std::vector<std::string> DayBlock(const CounterState& st, std::string_view date, DateForm form) {
   std::string d = form == DateForm::Shown ? ToStoredDate(date) : std::string(date);
   std::string cal = CalorieFileName(st);
-  std::string working = WorkingFileName(st);
   std::vector<std::string> block;
   if (!d.empty() && FileExists(cal)) {
     std::vector<std::string> lines = ReadLines(cal);
     for (size_t i = 0; i < lines.size(); ++i) {
       const std::string& line = lines[i];
       if (LeftText(line, kDateLength) != d) continue;
-      if (line.size() > kDateLength && IsDayHeader(line)) st.CounterWeight = CleanText(MidText(line, 10), 8);
       block.push_back(line);
       for (size_t j = i + 1; j < lines.size() && IsListEntry(lines[j]); ++j) block.push_back(lines[j]);
       break;
     }
   }
+  return block;
+}
+
+bool RecallDay(CounterState& st, std::string_view date, DateForm form) {
+  std::string working = WorkingFileName(st);
+  std::vector<std::string> block = DayBlock(st, date, form);
+  if (!block.empty() && block[0].size() > kDateLength && IsDayHeader(block[0]))
+    st.CounterWeight = CleanText(MidText(block[0], 10), 8);
   if (block.empty()) {
     RemoveFile(working);
     return false;

@@ -15,6 +15,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runstate.h"
 
@@ -64,6 +65,9 @@ bool IsListEntry(std::string_view line);
 bool RecallDay(CounterState& st, std::string_view date, DateForm form);
 // The same for CounterDate (mm/dd/yy).
 bool RecallDay(CounterState& st);
+// The date's first block in the calorie list file (its header and its
+// entries), empty when the date has no block; no file is written.
+std::vector<std::string> DayBlock(const CounterState& st, std::string_view date, DateForm form);
 
 // Writes CounterWeight into the working list's header, merges the working
 // list into the calorie list file (appended after its blocks; on first use

@@ -94,6 +94,12 @@ class Platform {
 
   // Printer port: writes bytes to the first printer.
   virtual PrinterStatus PrinterWrite(const std::string& bytes) = 0;
+  // Writes bytes as one job to a destination of the print service named
+  // in the user's settings ("" or "default": the first printer).
+  virtual PrinterStatus PrinterWriteTo(const std::string& destination, const std::string& bytes) {
+    (void)destination;
+    return PrinterWrite(bytes);
+  }
   // The destinations the print service offers (none without one).
   virtual std::vector<std::string> PrintDestinations() { return {}; }
 

@@ -1,6 +1,7 @@
 // The day's list corrected in the list editor, reached through the food
 // chart menu of mealtally: tag in a chart, scale one entry again, remove
-// another with 0, and find the corrected list stored at the exit.
+// another with 0, and find the corrected list stored at the exit; and the
+// browser's deepest stack of windows over the menu.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,6 +57,32 @@ TEST(EditADay, ScaleAgainAndRemoveThroughTheFoodChartMenu) {
   s.Run("mealtally", {}, "v302");
   EXPECT_EQ(s.Lines("ANNA.CAL"), (Lines{"93/12/21,150", JoinListEntry(first, "3"), JoinListEntry(third, "3")}));
   EXPECT_FALSE(s.Exists("EDIT"));
+  EXPECT_EQ(s.machine.started, (std::vector<std::string>{"v302.exe"}));
+}
+
+}  // namespace
+}  // namespace velt
+
+namespace velt {
+namespace {
+
+// The deepest stack of windows the food charts open: the menu, the list,
+// the verbose panel and the help window over them all.
+TEST(EditADay, HelpOverTheVerbosePanelInsideTheFoodChartMenu) {
+  Scenario s;
+  std::filesystem::copy_file(std::filesystem::path(VELTRAM_DATA_DIR) / "fruit.dat",
+                             std::filesystem::path(s.dir) / "fruit.dat");
+  s.WriteFile("temp1.dat", {"ANNA", " 11", "VGA", "12/21/93", "NONE", "3.02b", "4"});
+  s.Enter().Press("e").Press("v").Scan(keys::F1).Then([&] {
+    EXPECT_TRUE(s.ScreenHas("HELP FOR CALORY COUNTER ROUTINE")) << s.Dump();
+  });
+  s.Press("x").Then([&] {
+    EXPECT_FALSE(s.ScreenHas("HELP FOR CALORY COUNTER ROUTINE")) << s.Dump();
+    EXPECT_EQ(s.Text(1, 12, 4), "ITEM") << "the verbose panel is still open\n" << s.Dump();
+  });
+  s.Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("[ FOOD CHARTS ]")) << s.Dump(); });
+  s.Esc();
+  s.Run("mealtally", {}, "v302");
   EXPECT_EQ(s.machine.started, (std::vector<std::string>{"v302.exe"}));
 }
 

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -266,9 +267,11 @@ TEST_F(ShippedData, GenericIndexListsEveryStandardChartInMenuOrder) {
 
 // Every food of the source with values (7,906; its ground beef
 // "calculator" has none) is in a chart the generic index lists, so the
-// search finds each of them: the standard charts hold 4,044, the further
-// charts listed after them the rest.
+// search finds each of them: the standard charts hold 4,201, the further
+// charts listed after them the rest, less 3 that read and count exactly
+// like another food (the same line to the user, written once).
 constexpr size_t kSourceFoods = 7906;
+constexpr size_t kTwinFoods = 3;
 
 TEST_F(ShippedData, FurtherChartsAfterTheStandardOnesHoldEveryOtherFood) {
   std::vector<IndexEntry> entries = ReadIndex("generic.NDX");
@@ -296,7 +299,73 @@ TEST_F(ShippedData, FurtherChartsAfterTheStandardOnesHoldEveryOtherFood) {
       EXPECT_NE(f[field::Item], "Exercise");
     }
   }
-  EXPECT_EQ(foods, kSourceFoods);
+  EXPECT_EQ(foods, kSourceFoods - kTwinFoods);
+}
+
+// The item lines of every food chart the generic index lists.
+std::vector<std::pair<std::string, std::vector<std::string>>> FoodCharts() {
+  std::vector<std::pair<std::string, std::vector<std::string>>> charts;
+  for (const IndexEntry& e : ReadIndex("generic.NDX"))
+    if (e.stem != "exercise") charts.emplace_back(e.stem + ".dat", ReadChart(e.stem + ".dat"));
+  return charts;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+TEST_F(ShippedData, NoTwoItemsOfAChartAreTheSameAndNoNameBreaksOff) {
+  // A name never ends on a joining word or inside a bracket: the words
+  // the line shows last, and the brackets of all three text fields.
+  static const std::set<std::string> kJoining = {"&", "and", "or", "with", "w/", "w/o", "without", "in",
+                                                 "of", "to", "from", "by", "than", "other"};
+  for (const auto& [name, items] : FoodCharts()) {
+    SCOPED_TRACE(name);
+    std::set<std::string> seen;
+    for (const std::string& line : items) {
+      EXPECT_TRUE(seen.insert(line).second) << "twice: " << line;
+      ItemFields f = SplitItemLine(line);
+      std::string shown = f[field::Item] + " " + f[field::Descr1] + " " + f[field::Descr2];
+      EXPECT_EQ(std::count(shown.begin(), shown.end(), '('), std::count(shown.begin(), shown.end(), ')')) << shown;
+      std::string last = !f[field::Descr2].empty() ? f[field::Descr2] : !f[field::Descr1].empty() ? f[field::Descr1] : f[field::Item];
+      while (!last.empty() && (last.back() == ' ' || last.back() == '\x15')) last.pop_back();
+      std::string word = Lower(last.substr(last.rfind(' ') == std::string::npos ? 0 : last.rfind(' ') + 1));
+      EXPECT_EQ(kJoining.count(word), 0u) << shown;
+    }
+  }
+}
+
+TEST_F(ShippedData, FoodsStandInTheChartAUserOpensForThem) {
+  struct Rule {
+    const char* chart;
+    std::regex pattern;  // on "ITEM DESCR1 DESCR2", lower case
+    bool present;
+  } rules[] = {
+      // Savoury snacks by what they are made of; sweet ones stay.
+      {"sugar.dat", std::regex("^(potato chips|tortilla chips|pork skins|beef jerky|rice cakes|corn cakes) "), false},
+      {"veget.dat", std::regex("^potato chips "), true},
+      {"grain.dat", std::regex("^(pretzels|tortilla chips|popcorn) "), true},
+      {"pork.dat", std::regex("^pork skins "), true},
+      // Sauces, gravies and salsas whatever their maker's name says.
+      {"soup.dat", std::regex("sauce|gravy|salsa"), false},
+      {"sauce.dat", std::regex("gravy"), true},
+      // Peanuts are nuts to a user.
+      {"veget.dat", std::regex("^peanut"), false},
+      {"nuts.dat", std::regex("^peanut butter "), true},
+  };
+  for (const Rule& r : rules) {
+    bool found = false;
+    for (const std::string& line : ReadChart(r.chart)) {
+      ItemFields f = SplitItemLine(line);
+      std::string shown = Lower(f[field::Item] + " " + f[field::Descr1] + " " + f[field::Descr2]);
+      if (std::regex_search(shown, r.pattern)) {
+        found = true;
+        if (!r.present) ADD_FAILURE() << r.chart << " holds " << shown;
+      }
+    }
+    if (r.present) EXPECT_TRUE(found) << r.chart;
+  }
 }
 
 TEST_F(ShippedData, DemoIndexListsCustomChartsWithTheDemoExtension) {
@@ -349,6 +418,12 @@ const SourceSample kSourceSamples[] = {
     {"sauce.dat", "Catsup", "", "", "1", "tbsp", 97, 15},
     // 21138 Fast foods, potato, french fried in vegetable oil: 314 kcal; "medium" 134 g.
     {"fast.dat", "Potato", "french fried", "in vegetable oil", "1", "medium", 314, 134},
+    // Household measures of the source outside the chart's own units, where
+    // "100 grams" stood before.
+    // 01138 Egg, duck, whole, fresh, raw: 185 kcal; "egg" 70 g.
+    {"dairy.dat", "Egg duck", "whole\x15 raw", "", "1", "egg", 185, 70},
+    // 14210 Coffee, brewed, espresso, restaurant-prepared: 2 kcal; "fluid ounce" 30 g.
+    {"bev.dat", "Coffee brewed", "espresso\x15", "restaurant-prepared", "1", "fl oz", 2, 30},
 };
 
 // Foods of the further charts (no standard chart holds them), found in
@@ -356,8 +431,8 @@ const SourceSample kSourceSamples[] = {
 const SourceSample kFurtherSamples[] = {
     // 35050 Mashu roots, raw (Alaska Native): 135 kcal; no household measure.
     {"", "Mashu roots", "raw (Alaska Native)", "", "100", "grams", 135, 100},
-    // 03167 Babyfood, apple-banana juice: 51 kcal; no household measure.
-    {"", "Babyfood", "apple-banana juice", "", "100", "grams", 51, 100},
+    // 03167 Babyfood, apple-banana juice: 51 kcal; "fl oz" 31.2 g.
+    {"", "Babyfood", "apple-banana juice", "", "1", "fl oz", 51, 31.2},
 };
 
 const std::string* FindItem(const std::vector<std::string>& items, const SourceSample& s) {

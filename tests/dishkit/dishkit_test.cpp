@@ -135,8 +135,7 @@ TEST(DishkitTest, TypingAnExerciseItemWithAllItsFields) {
   });
   s.Press("Walking, brisk").Enter().Press("3.5 mph").Enter().Press("1").Enter().Press("hour").Enter();
   s.Then([&] { EXPECT_TRUE(s.ScreenHas("CALS: calories, a number of at most 4 characters")) << s.Dump(); });
-  s.Press("4x").Enter();
-  for (int i = 0; i < 7; ++i) s.Enter();
+  s.Press("4x").Enter();  // refused at once: the form stays on CALS
   s.Then([&] { EXPECT_TRUE(s.ScreenHas("CALS must be a number.")) << s.Dump(); });
   s.Scan(keys::CtrlEnd).Press("300").Enter();
   for (int i = 0; i < 7; ++i) s.Enter();

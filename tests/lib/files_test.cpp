@@ -101,6 +101,18 @@ TEST(FilesTest, AppendAddsWholeLines) {
   AppendLines("l.dat", {"a"});
   AppendLines("l.dat", {"b", "c"});
   EXPECT_EQ(s.ReadRaw("l.dat"), "a\r\nb\r\nc\r\n");
+  // A last line without its line end is closed before the append; a line
+  // end of any kind counts.
+  for (const char* torn : {"1,2,1.0", "x\r\n1,2", "x\n1,2"}) {
+    s.WriteRaw("t.dat", torn);
+    AppendLines("t.dat", {"2,3,1.5"});
+    EXPECT_EQ(s.ReadRaw("t.dat"), std::string(torn) + "\r\n2,3,1.5\r\n") << torn;
+  }
+  for (const char* ended : {"x\r\n", "x\n", "x\r"}) {
+    s.WriteRaw("e.dat", ended);
+    AppendLines("e.dat", {"y"});
+    EXPECT_EQ(s.ReadRaw("e.dat"), std::string(ended) + "y\r\n") << ended;
+  }
 }
 
 
@@ -172,6 +184,31 @@ TEST(FileSafetyTest, ALinkedDataFileIsWrittenThroughAndStaysALink) {
   }
 }
 
+// Each write and rename behind a link failing in turn: the file behind the
+// link is old or new, the link stays, and no scratch file is left there.
+TEST(FileSafetyTest, AFailedWriteThroughALinkLeavesTheOldFile) {
+  for (long fault = 0; fault < 2; ++fault) {  // the write, then the rename
+    SCOPED_TRACE(fault);
+    Scenario s;
+    fs::create_directory(s.dir + "/sync");
+    s.WriteFile("sync/ANNA.VLT", {"V3.0", "old"});
+    s.WriteFile("sync/ANNA.CAL", {"old"});
+    fs::create_symlink("sync/ANNA.VLT", s.dir + "/ANNA.VLT");
+    fs::create_symlink("sync/ANNA.CAL", s.dir + "/ANNA.CAL");
+    s.WriteFile("ANNA.T01", {"new"});
+    InjectFileFault(fault);
+    EXPECT_THROW(ReplaceFileLines("ANNA.VLT", {"V3.0", "new"}), VeltError);
+    InjectFileFault(fault);
+    EXPECT_THROW(RenameFile("ANNA.T01", "ANNA.CAL"), VeltError);
+    InjectFileFault(-1);
+    EXPECT_EQ(s.Lines("sync/ANNA.VLT"), (std::vector<std::string>{"V3.0", "old"}));
+    EXPECT_EQ(s.Lines("sync/ANNA.CAL"), std::vector<std::string>{"old"});
+    EXPECT_EQ(s.Lines("ANNA.T01"), std::vector<std::string>{"new"});
+    EXPECT_TRUE(IsLink(s.dir + "/ANNA.VLT") && IsLink(s.dir + "/ANNA.CAL"));
+    EXPECT_EQ(Entries(s.dir + "/sync"), (std::vector<std::string>{"ANNA.CAL", "ANNA.VLT"}));
+  }
+}
+
 // A write never replaces or feeds anything but a plain file, named or
 // linked: a link to a device would otherwise have the device replaced.
 TEST(FileSafetyTest, OnlyPlainFilesAreWritten) {
@@ -240,6 +277,24 @@ TEST(FileSafetyTest, NewFilesArePrivateAndReplacedOnesKeepTheirMode) {
   ::chmod((s.dir + "/ANNA.T01").c_str(), 0644);
   RenameFile("ANNA.T01", "ANNA.CAL");
   EXPECT_EQ(ModeOf(s.dir + "/ANNA.CAL"), 0600u);
+}
+
+// Where the system lets it (running as root, say), a replaced file keeps
+// its owner and group too: a rewrite must not hand the user's file to
+// whoever ran the program.
+TEST(FileSafetyTest, AReplacedFileKeepsItsOwnerWhereItCan) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  Scenario s;
+  s.WriteFile("ANNA.VLT", {"V3.0"});
+  const std::string path = s.dir + "/ANNA.VLT";
+  ASSERT_EQ(::chown(path.c_str(), 12345, 23456), 0);
+  ReplaceFileLines("ANNA.VLT", {"V3.0", "rec"});
+  AppendLines("ANNA.VLT", {"more"});
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 12345u);
+  EXPECT_EQ(st.st_gid, 23456u);
+  EXPECT_EQ(s.Lines("ANNA.VLT").size(), 3u);
 }
 
 // ---- failures part-way through a write ------------------------------------

@@ -126,6 +126,30 @@ TEST(DataCheckTest, ACurrentFileWithoutItsRevisionLineIsRepairedNotTranslated) {
   }
 }
 
+// Every write and rename of the repair failing in turn: each file is old
+// or repaired, never torn, and a later start completes the repair.
+TEST(DataCheckTest, AFailedRepairLosesNoRecord) {
+  const Lines file = {"", Rec("93/12/20", "150"), Rec("93/12/21", "149")};
+  const Lines repaired = {"V3.0", Rec("93/12/20", "150"), Rec("93/12/21", "149")};
+  for (long fault = 0; fault < 4; ++fault) {
+    SCOPED_TRACE(fault);
+    Scenario s;
+    s.WriteFile("ANNA.VLT", file);
+    s.Press(" ").Then([fault] { InjectFileFault(fault); }).Enter();  // the check follows the date
+    s.Then([&] { EXPECT_TRUE(s.ScreenHas("Disk full")) << s.Dump(); });
+    s.Press(" ");
+    s.Run("v302", {"ANNA"});
+    InjectFileFault(-1);
+    Lines vlt = s.Lines("ANNA.VLT");
+    EXPECT_TRUE(vlt == file || vlt == repaired);
+    EXPECT_TRUE(!s.Exists("ANNA.BAK") || s.Lines("ANNA.BAK") == repaired);
+    ToTheCheck(s).Press("x");
+    s.Run("v302", {"ANNA"});
+    EXPECT_EQ(s.Lines("ANNA.VLT"), repaired);
+    EXPECT_EQ(s.Lines("ANNA.BAK"), repaired);
+  }
+}
+
 // A data file that holds no day record never replaces a backup that holds
 // some: the backup is the copy that could bring them back.
 TEST(DataCheckTest, ABackupIsNeverReplacedByAFileThatLostEveryRecord) {

@@ -15,6 +15,7 @@ TEST(PrintDestinations, OneNameALineAndOnlyNamesThatArePassedOnSafely) {
       "office\n"
       "bad,name\n"
       "../up\n"
+      "-oraw\n"
       "caf\xc3\xa9\n"
       "x@host.example:631\n";
   EXPECT_EQ(ParseDestinationList(listing),

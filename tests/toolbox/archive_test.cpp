@@ -66,6 +66,7 @@ TEST(BackUpArchive, RefusesWhatIsNotAWholeArchiveOfTheUser) {
       {"a path", with("ANNA.VLT 6", "../ANNA.VLT 6")},
       {"no header", with("VELTRAM BACK-UP", "VELTRAM")},
       {"bytes after the end", good + "x"},
+      {"one file twice", with("END\r\n", "FILE anna.vlt 0\r\n\r\nEND\r\n")},
       {"empty", ""},
   };
   for (const Case& c : cases) {
@@ -123,6 +124,17 @@ TEST(BackUps, RestorePutsBackEveryFileAndKeepsTheOnesItReplaced) {
   EXPECT_EQ(s.Lines("ANNA.CAL"), std::vector<std::string>{"later"});
 }
 
+TEST(BackUps, AFileComesBackUnderTheNameItWasBackedUpUnder) {
+  Scenario s;
+  s.WriteFile("ANNA.vlt", {"V3.0", "old"});
+  std::string made = MakeBackUp("ANNA", kDay).fileName;
+  RemoveFile("ANNA.vlt");
+  s.WriteFile("ANNA.VLT", {"V3.0", "new"});
+  ASSERT_TRUE(RestoreBackUp("ANNA", made, kDay).restored);
+  EXPECT_EQ(ListFiles(), (std::vector<std::string>{"ANNA-19931221-01.vbk", "ANNA-19931221-02.vbk", "ANNA.vlt"}));
+  EXPECT_EQ(s.Lines("ANNA.vlt"), (std::vector<std::string>{"V3.0", "old"}));
+}
+
 TEST(BackUps, ADamagedOrForeignBackUpChangesNothing) {
   Scenario s;
   s.WriteFile("ANNA.VLT", {"V3.0"});
@@ -143,6 +155,41 @@ TEST(BackUps, AFailedWriteLeavesNoHalfBackUp) {
   InjectFileFault(-1);
   EXPECT_TRUE(ListBackUps("ANNA").empty());
   EXPECT_EQ(ListFiles(), std::vector<std::string>{"ANNA.VLT"});
+}
+
+// A restore that fails at any write or rename leaves each file as it was
+// or as the back-up holds it, and whatever it changed is in the safety
+// copy made first.
+TEST(BackUps, ARestoreFailingAtAnyStepLosesNothing) {
+  for (long fault = 0;; ++fault) {
+    Scenario s;
+    s.WriteFile("ANNA.VLT", {"V3.0", "backed up"});
+    s.WriteFile("ANNA.cfg", {" 11", "CGA Color", "NONE"});
+    std::string made = MakeBackUp("ANNA", kDay).fileName;
+    s.WriteFile("ANNA.VLT", {"V3.0", "later"});
+    s.WriteFile("ANNA.CAL", {"later"});
+    std::string before = s.ReadRaw("ANNA.VLT"), cal = s.ReadRaw("ANNA.CAL");
+    InjectFileFault(fault);
+    bool failed = false;
+    try {
+      RestoreBackUp("ANNA", made, kDay);
+    } catch (const std::exception&) {
+      failed = true;
+    }
+    InjectFileFault(-1);
+    std::string vlt = s.ReadRaw("ANNA.VLT");
+    EXPECT_TRUE(vlt == before || vlt == "V3.0\r\nbacked up\r\n") << fault;
+    EXPECT_TRUE(!s.Exists("ANNA.CAL") || s.ReadRaw("ANNA.CAL") == cal) << fault;
+    bool changed = vlt != before || !s.Exists("ANNA.CAL");
+    if (changed) {
+      BackUpArchive safety;
+      ASSERT_TRUE(UnpackArchive(s.ReadRaw("ANNA-19931221-02.vbk"), safety)) << fault;
+      ASSERT_EQ(safety.files.size(), 3u) << fault;
+      EXPECT_EQ(safety.files[0].bytes, cal);
+      EXPECT_EQ(safety.files[1].bytes, before);
+    }
+    if (!failed) break;
+  }
 }
 
 TEST(UsersHere, NamesFromSettingsAndDataFilesEachOnce) {

@@ -134,4 +134,10 @@ PrinterStatus HeadlessPlatform::PrinterWrite(const std::string& bytes) {
   return printerStatus;
 }
 
+PrinterStatus HeadlessPlatform::PrinterWriteTo(const std::string& destination, const std::string& bytes) {
+  if (printerPort) return printerPort(destination, bytes);
+  if (printerStatus == PrinterStatus::Ok) printedTo.push_back(destination);
+  return PrinterWrite(bytes);
+}
+
 }  // namespace velt

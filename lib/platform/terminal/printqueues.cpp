@@ -18,14 +18,15 @@ namespace {
 constexpr std::size_t kMostListingBytes = 64 * 1024;
 constexpr std::size_t kMostNameBytes = 127;
 
-bool IsSafeName(const std::string& name) {
-  if (name.empty() || name.size() > kMostNameBytes) return false;
+}  // namespace
+
+bool IsSafeDestinationName(const std::string& name) {
+  // A name that starts with "-" would read as an option of the print tools.
+  if (name.empty() || name.size() > kMostNameBytes || name[0] == '-') return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
     return c > ' ' && c <= '~' && c != ',' && c != '/' && c != '\\';
   });
 }
-
-}  // namespace
 
 std::vector<std::string> ParseDestinationList(const std::string& listing) {
   std::vector<std::string> names;
@@ -40,7 +41,7 @@ std::vector<std::string> ParseDestinationList(const std::string& listing) {
     if (first == std::string::npos) continue;
     std::size_t last = line.find_first_of(" \t", first);
     std::string name = line.substr(first, last == std::string::npos ? std::string::npos : last - first);
-    if (IsSafeName(name) && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    if (IsSafeDestinationName(name) && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
   return names;
 }
