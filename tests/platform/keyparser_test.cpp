@@ -215,5 +215,18 @@ TEST(KeyParser, MouseReportsAreNoKeys) {
   EXPECT_TRUE(Parse("\x1b[<66;1;1M").empty());
 }
 
+
+// A terminal of a one-byte character set (Latin-1, say) sends é as one
+// byte, which is no lead byte of UTF-8 there.
+TEST(KeyParser, AOneByteCharacterSetGivesItsCodePageBytes) {
+  KeyParser p;
+  std::array<unsigned char, 128> table{};
+  table[0xe9 - 0x80] = 0x82;  // é
+  p.UseOneByteCharacters(table);
+  EXPECT_EQ(Show(Parse(p, "\xe9" "a")), Show({"\x82", "a"}));
+  EXPECT_EQ(Show(Parse(p, "\xa4")), "") << "a character the code page lacks is no key";
+  EXPECT_EQ(Show(Parse(p, "\x1b\xe9")), Show({"\x82"})) << "Alt and it: the character itself";
+}
+
 }  // namespace
 }  // namespace velt::term
