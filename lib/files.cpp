@@ -360,6 +360,19 @@ std::vector<std::string> ListFiles() {
   return names;
 }
 
+namespace {
+
+// Whether the last of a file's `size` bytes ends a line.  A file that
+// cannot be read for it counts as ending one.
+bool EndsWithLineEnd(const std::string& path, off_t size) {
+  Fd r(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  char last = '\n';
+  if (r.fd < 0 || ::pread(r.fd, &last, 1, size - 1) != 1) return true;
+  return last == '\n' || last == '\r';
+}
+
+}  // namespace
+
 void AppendLines(const std::string& name, const std::vector<std::string>& lines) {
   std::string target = WriteTarget(DiskName(name));
   bool created = false;
@@ -376,8 +389,12 @@ void AppendLines(const std::string& name, const std::vector<std::string>& lines)
   if (fd.fd < 0) ThrowFileError(errno, name);
   struct stat before;
   if (::fstat(fd.fd, &before) != 0) ThrowFileError(errno, name);
+  // A last line left without its line end (a crash, another program) is
+  // closed first: the first line appended is never glued onto it.
+  std::string bytes = JoinLines(lines);
+  if (before.st_size > 0 && !EndsWithLineEnd(target, before.st_size)) bytes.insert(0, "\r\n");
   try {
-    WriteAll(fd.fd, JoinLines(lines), name);
+    WriteAll(fd.fd, bytes, name);
     if (::fsync(fd.fd) != 0) ThrowFileError(errno, name);
   } catch (...) {
     // No torn record: the file goes back to what it was before the append.

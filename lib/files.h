@@ -73,9 +73,11 @@ std::string ReadBytes(const std::string& name);
 // The names of the regular files of the current directory, in byte order.
 std::vector<std::string> ListFiles();
 
-// Appends the lines, each ended by CR LF, in one write, and syncs.  A
-// failure part-way cuts the file back to its size before the append (a
-// file the append made is removed), so no torn record is left.
+// Appends the lines, each ended by CR LF, in one write, and syncs.  A last
+// line left without its line end is closed first, so the first line
+// appended is never glued onto it.  A failure part-way cuts the file back
+// to its size before the append (a file the append made is removed), so no
+// torn record is left.
 void AppendLines(const std::string& name, const std::vector<std::string>& lines);
 
 // Renames in one step (the target, if any, is replaced and lends the file

@@ -1,7 +1,6 @@
 #include "userdata.h"
 
 #include <algorithm>
-#include <fstream>
 #include <unordered_set>
 
 #include "dates.h"
@@ -32,7 +31,8 @@ constexpr double kMaxDay = 31;
 //
 // Only a date of the 8-character shape nn/nn/nn is turned: the turn moves
 // its last two characters to the front, which for any other text (a torn
-// or foreign record) gives a new text to turn again at every pass.
+// or foreign record) gives a new text to turn again at every pass.  A date
+// turned once never reads as old again.
 bool HasDateShape(const std::string& date) {
   if (date.size() != 8 || date[2] != '/' || date[5] != '/') return false;
   for (size_t i : {0, 1, 3, 4, 6, 7})
@@ -42,8 +42,11 @@ bool HasDateShape(const std::string& date) {
 
 bool HoldsOldDateForm(const std::string& date) {
   if (!HasDateShape(date)) return false;
-  if (NumericValue(LeftText(date, 2)) > kMaxMonth) return false;
-  return NumericValue(MidText(date, 4, 2)) > kMaxMonth || NumericValue(MidText(date, 7, 2)) > kMaxDay;
+  double month = NumericValue(LeftText(date, 2)), day = NumericValue(MidText(date, 4, 2));
+  // An old date has a month and a day in front; one that has not (00/95/06)
+  // is no date of either form, and turned it would read as old again.
+  if (month > kMaxMonth || day > kMaxDay) return false;
+  return day > kMaxMonth || NumericValue(MidText(date, 7, 2)) > kMaxDay;
 }
 
 // A record whose date is in the old form becomes 01h, the date in yy/mm/dd
@@ -60,18 +63,6 @@ std::string WithStoredDateForm(const std::string& line) {
 std::string DateKey(const std::string& record) {
   size_t open = record.find(kRecordOpen);
   return MidText(record, static_cast<long>(open) + 2, kDateKeyLength);
-}
-
-// Whether the file's last byte ends a line (true for an empty file too).
-bool EndsWithLineEnd(const std::string& name) {
-  std::ifstream f(DiskName(name), std::ios::binary | std::ios::ate);
-  if (!f) return true;
-  std::streamoff size = f.tellg();
-  if (size <= 0) return true;
-  f.seekg(size - 1);
-  char last = 0;
-  f.get(last);
-  return last == '\n' || last == '\r';
 }
 
 // The digits of a whole-number text raised by one ("99" -> "100",
@@ -154,13 +145,7 @@ void AppendDayRecords(const std::string& userName, const std::vector<std::string
     ReplaceFileLines(name, lines);
     return;
   }
-  if (EndsWithLineEnd(name)) {
-    AppendLines(name, records);
-    return;
-  }
-  std::vector<std::string> lines{""};  // closes the torn last line
-  lines.insert(lines.end(), records.begin(), records.end());
-  AppendLines(name, lines);
+  AppendLines(name, records);  // closes a torn last line first
 }
 
 void WriteUserFile(const std::string& userName, const std::string& revisionLine,

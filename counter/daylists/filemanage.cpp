@@ -133,10 +133,12 @@ void WaitAndClose(Console& con) {
   CloseWindow(con);
 }
 
-// The calorie counter date entry: the date offered stepped a day at a time
-// or typed; Esc gives back the date offered.  A typed text that is no date
-// of the calendar gives back the date offered as well: it would become the
-// header of a day block.
+// The calorie counter date entry: the date offered is stepped a day at a
+// time, or a date is typed over it; Esc (the right button too) drops what
+// was typed and gives back the date offered last, so either button accepts
+// a date stepped with the mouse.  A typed text that is no date of the
+// calendar gives back the date offered as well: it would become the header
+// of a day block.
 std::string EnterCounterDate(CounterState& st, const std::string& displayDate) {
   Console& con = st.con;
   OpenWindow(con, 5, 15, 9, 50, PairAttr(con, 0, 7), 2, 2, 0);
@@ -151,7 +153,7 @@ std::string EnterCounterDate(CounterState& st, const std::string& displayDate) {
     WriteTitle(con, 5, "[ Press <ENTER> to accept date shown ]");
   }
   WriteInWindow(con, 6, 7, "   or enter desired date as mm/dd/yy");
-  const std::string offered = displayDate.empty() ? SystemDate(con) : displayDate;
+  std::string offered = displayDate.empty() ? SystemDate(con) : displayDate;
   SetTextPair(con, 7, 1);
   PrintAt(con, kDateFieldRow, kDateFieldCol, offered);
   EditField field;
@@ -177,6 +179,7 @@ std::string EnterCounterDate(CounterState& st, const std::string& displayDate) {
       if (field.text == "ERROR") field.text = st.CounterDate;
       PrintAt(con, kDateFieldRow, kDateFieldCol, std::string(kDateFieldLength, ' '));
       PrintAt(con, kDateFieldRow, kDateFieldCol, field.text);
+      if (IsCalendarDate(field.text)) offered = field.text;
       continue;
     }
     if (k.key == 0) {

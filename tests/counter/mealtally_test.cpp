@@ -252,5 +252,35 @@ TEST(Mealtally, AFailedExitLosesNoTaggedItem) {
   EXPECT_GT(faults, 3);
 }
 
+// A failure at any write of the start-up's merge of a leftover working
+// list loses none of its tags: the next start merges what is left.
+TEST(Mealtally, AFailedMergeOfALeftoverWorkingListLosesNoTag) {
+  Lines older = {"93/12/20,149", Entry(Food("50"))};
+  Lines left = {"93/12/20,149", Entry(Food("50")), Entry(Food("120"), ".5")};
+  int faults = 0;
+  for (long n = 0; n < 100; ++n) {
+    SCOPED_TRACE("fault at write " + std::to_string(n));
+    Scenario s;
+    HandOverFor(s);
+    s.WriteFile("ANNA.CAL", older);
+    s.WriteFile("ANNA.T01", left);
+    InjectFileFault(n);
+    s.Then([] { InjectFileFault(-1); }).Enter().Esc();  // reached only when the start-up got through
+    s.Run("mealtally", {}, "v302");
+    InjectFileFault(-1);
+    if (s.Exists("ANNA.VLT")) break;
+    ++faults;
+    s.machine.started.clear();
+    s.Enter().Esc();
+    s.Run("mealtally", {}, "v302");
+    EXPECT_EQ(s.Lines("ANNA.CAL"), (Lines{left[0], left[1], left[2], "93/12/21,149"}));
+    Lines vlt = s.Lines("ANNA.VLT");
+    ASSERT_EQ(vlt.size(), 3u);
+    EXPECT_EQ(ReadDayRecord(vlt[1]).date, "93/12/20");
+    EXPECT_EQ(ReadDayRecord(vlt[1]).sums[daysum::FoodCals], "110");
+  }
+  EXPECT_GT(faults, 2);
+}
+
 }  // namespace
 }  // namespace velt

@@ -101,6 +101,18 @@ TEST(FilesTest, AppendAddsWholeLines) {
   AppendLines("l.dat", {"a"});
   AppendLines("l.dat", {"b", "c"});
   EXPECT_EQ(s.ReadRaw("l.dat"), "a\r\nb\r\nc\r\n");
+  // A last line without its line end is closed before the append; a line
+  // end of any kind counts.
+  for (const char* torn : {"1,2,1.0", "x\r\n1,2", "x\n1,2"}) {
+    s.WriteRaw("t.dat", torn);
+    AppendLines("t.dat", {"2,3,1.5"});
+    EXPECT_EQ(s.ReadRaw("t.dat"), std::string(torn) + "\r\n2,3,1.5\r\n") << torn;
+  }
+  for (const char* ended : {"x\r\n", "x\n", "x\r"}) {
+    s.WriteRaw("e.dat", ended);
+    AppendLines("e.dat", {"y"});
+    EXPECT_EQ(s.ReadRaw("e.dat"), std::string(ended) + "y\r\n") << ended;
+  }
 }
 
 
@@ -265,6 +277,24 @@ TEST(FileSafetyTest, NewFilesArePrivateAndReplacedOnesKeepTheirMode) {
   ::chmod((s.dir + "/ANNA.T01").c_str(), 0644);
   RenameFile("ANNA.T01", "ANNA.CAL");
   EXPECT_EQ(ModeOf(s.dir + "/ANNA.CAL"), 0600u);
+}
+
+// Where the system lets it (running as root, say), a replaced file keeps
+// its owner and group too: a rewrite must not hand the user's file to
+// whoever ran the program.
+TEST(FileSafetyTest, AReplacedFileKeepsItsOwnerWhereItCan) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  Scenario s;
+  s.WriteFile("ANNA.VLT", {"V3.0"});
+  const std::string path = s.dir + "/ANNA.VLT";
+  ASSERT_EQ(::chown(path.c_str(), 12345, 23456), 0);
+  ReplaceFileLines("ANNA.VLT", {"V3.0", "rec"});
+  AppendLines("ANNA.VLT", {"more"});
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 12345u);
+  EXPECT_EQ(st.st_gid, 23456u);
+  EXPECT_EQ(s.Lines("ANNA.VLT").size(), 3u);
 }
 
 // ---- failures part-way through a write ------------------------------------

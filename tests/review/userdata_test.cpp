@@ -199,11 +199,15 @@ TEST(UserDataTest, TidyLeavesADateThatIsNoDateAlone) {
   // Turning "9/2400/" gives "0//9/240", which reads as an old form again:
   // each pass would change the record once more.
   Scenario s;
-  std::vector<std::string> lines = {"V3.0", Record("9/2400/"), Record("1/15/88"), Record("01/15/8x")};
+  // "00/95/06" has no day in front: turned it gives "06/00/95", which
+  // reads as an old date again.
+  std::vector<std::string> lines = {"V3.0", Record("9/2400/"), Record("1/15/88"), Record("01/15/8x"),
+                                    Record("00/95/06")};
   s.WriteFile("ANNA.VLT", lines);
   TidyUserFile("ANNA");
   std::vector<std::string> once = s.Lines("ANNA.VLT");
-  EXPECT_EQ(once, (std::vector<std::string>{"V3.0", Record("01/15/8x"), Record("1/15/88"), Record("9/2400/")}));
+  EXPECT_EQ(once, (std::vector<std::string>{"V3.0", Record("00/95/06"), Record("01/15/8x"), Record("1/15/88"),
+                                            Record("9/2400/")}));
   TidyUserFile("ANNA");
   EXPECT_EQ(s.Lines("ANNA.VLT"), once);
 }
