@@ -61,9 +61,13 @@ bool IsSearchResultFile(const std::string& name) {
 }
 
 void RunExitSequence(V302State& s) {
-  for (const char* name : {"datelist.dat", "temp.dat", "", "temp1.dat", "modate1.dat", "dtltest.dat",
-                           "dtlst3.dat", "vltaddl.dat", "vltdir.dat", "datedat.dat"})
-    DeleteIfExists(*name ? std::string(name) : PerUserFileName(s.UserName, ".T01"));
+  // The user's working list file is not among the scratch files deleted
+  // here: the calorie counter removes it at its own exit, so one found now
+  // was left by a counter that was cut off, and holds the day's unsaved
+  // entries for the counter's next start to store.
+  for (const char* name : {"datelist.dat", "temp.dat", "temp1.dat", "modate1.dat", "dtltest.dat", "dtlst3.dat",
+                           "vltaddl.dat", "vltdir.dat", "datedat.dat"})
+    DeleteIfExists(name);
   std::string list = "tempdat.dat";
   if (FileExists(list)) {
     for (const std::string& line : ReadLines(list)) {
