@@ -320,7 +320,9 @@ void CopyFromStandard(DishkitState& s, ChartFile& chart, bool& confirmed) {
     CopyFromChart(s, chart, confirmed, it != charts.end() ? *it : IndexEntry{"exercise", "Exercise"});
     return;
   }
-  if (charts.size() > 21) charts.resize(21);
+  // At most 20 charts, so that the list, its search item and the frame fit
+  // the 25 rows; the search item reaches every chart.
+  if (charts.size() > 20) charts.resize(20);
   OpenWindow(con, 1, 18, static_cast<int>(charts.size()) + 5, 46, PairAttr(con, 4, 5), 2, 2, 0);
   WriteTitle(con, 2, "[ COPY FROM A STANDARD CHART ]");
   WriteTitle(con, 5, "[ <ESC> back ]");

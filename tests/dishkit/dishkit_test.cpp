@@ -264,6 +264,32 @@ TEST(DishkitTest, FullIndexAndFullChart) {
   EXPECT_EQ(s.Lines("C0.ANN"), chart);
 }
 
+// Both screens that list many lines keep their frame and key caption on
+// the 25 rows: the index with its 20 charts and the exercise chart, and the
+// list of standard charts to copy from when generic.NDX names more than fit.
+TEST(DishkitTest, LongListsKeepTheirFramesOnTheScreen) {
+  Scenario s;
+  SetUpStarted(s);
+  std::vector<std::string> index, generic;
+  for (int i = 0; i < 20; ++i) index.push_back("\x0E" "C" + std::to_string(i) + "\x0F" "Chart " + std::to_string(i) + "\x10");
+  for (int i = 0; i < 31; ++i) generic.push_back("\x0E" "bev\x0F" "Drinks " + std::to_string(i) + "\x10");
+  s.WriteFile("ANNA.NDX", index);
+  s.WriteFile("generic.NDX", generic);
+  s.Then([&] {
+    EXPECT_NE(s.Row(24).find("[ <ENTER> edit  A add"), std::string::npos) << s.Dump();
+    EXPECT_NE(s.Row(23).find("EXERCISE.ANN"), std::string::npos) << s.Dump();
+  });
+  s.Enter().Press("c").Then([&] {
+    int bottom = s.FindRow("[ <ESC> back ]");
+    EXPECT_NE(bottom, 0) << s.Dump();
+    int search = s.FindRow("?  Search all of them");
+    EXPECT_NE(search, 0) << s.Dump();
+    EXPECT_LT(search, bottom);
+  });
+  s.Esc().Esc().Esc();
+  s.Run("dishkit", {}, "v302");
+}
+
 TEST(DishkitTest, TheDemoUsersIndexIsSwappedWithTheEditorPresent) {
   Scenario s;
   WriteCharts(s);

@@ -216,6 +216,15 @@ TEST(KeyParser, MouseReportsAreNoKeys) {
 }
 
 
+TEST(KeyParser, EscDelayIsTakenFromItsText) {
+  struct Case {
+    const char* text;
+    int ms;
+  } cases[] = {{nullptr, 25}, {"", 25}, {"100", 100}, {"0", 0}, {"abc", 25}, {"-5", 25}, {"12ms", 25},
+               {"999999", 10000}, {"99999999999999999999", 10000}};
+  for (const Case& c : cases) EXPECT_EQ(EscapeDelayFrom(c.text), c.ms) << (c.text ? c.text : "(none)");
+}
+
 // A terminal of a one-byte character set (Latin-1, say) sends é as one
 // byte, which is no lead byte of UTF-8 there.
 TEST(KeyParser, AOneByteCharacterSetGivesItsCodePageBytes) {
