@@ -95,15 +95,18 @@ void RunV302(V302State& s, const std::vector<std::string>& args) {
 
   HandOver h;
   h.display = s.display;
-  if (ReadHandOver(h)) {
+  bool handedOver = ReadHandOver(h);
+  if (handedOver) {
     s.UserName = h.UserName;
     s.display = h.display;
     s.TodayDate = h.TodayDate;
     s.Version = h.Version;
-    RemoveFile(kHandOverFile);
   }
   s.LastChoice = IntegerValue(h.lastChoiceText);
   if (s.LastChoice < 0 || s.LastChoice > 6) s.LastChoice = 0;
+  // On a return the main menu makes the hand-over file anew as it opens,
+  // once it is shown; any other start deletes it now.
+  if (handedOver && s.LastChoice == 0) RemoveFile(kHandOverFile);
   if (s.LastChoice == 0) ClearScreen(con);
 
   if (s.LastChoice == 0) {

@@ -161,34 +161,9 @@ std::string EnterCounterDate(CounterState& st, const std::string& displayDate) {
   field.startCol = field.col = kDateFieldCol;
   field.maxLen = kDateFieldLength;
   field.text = offered;
-  bool cancelled = false;
-  for (;;) {
-    ShowCursorAt(con, kDateFieldRow, field.col);
-    KeyPair k = WaitForAnyKeyOrMouse(con);
-    if (k.key == keys::Esc) {
-      cancelled = true;
-      break;
-    }
-    if (k.key == keys::Enter) break;
-    int step = 0;
-    if ((k.key == 0 && k.scan == keys::Up) || k.key == '+') step = 1;
-    if ((k.key == 0 && k.scan == keys::Down) || k.key == '-') step = 2;
-    if (step != 0) {
-      StepDate(step, field.text);
-      field.text = CleanText(field.text, 8);
-      if (field.text == "ERROR") field.text = st.CounterDate;
-      PrintAt(con, kDateFieldRow, kDateFieldCol, std::string(kDateFieldLength, ' '));
-      PrintAt(con, kDateFieldRow, kDateFieldCol, field.text);
-      if (IsCalendarDate(field.text)) offered = field.text;
-      continue;
-    }
-    if (k.key == 0) {
-      if (k.scan == keys::AltF1) ShowMemoryAvailableWindow(con);
-      else field.HandleKey(con, k);
-      continue;
-    }
-    if (k.key == keys::Backspace || k.key == '/' || (k.key >= '0' && k.key <= '9')) field.HandleKey(con, k);
-  }
+  bool cancelled = DateFieldCancelled(con, field, st.CounterDate, [&](const std::string& stepped) {
+    if (IsCalendarDate(stepped)) offered = stepped;
+  });
   std::string date = cancelled ? offered : CleanText(field.text, 2);
   if (!IsCalendarDate(date)) date = offered;
   SetTextPair(con, 7, 1);
