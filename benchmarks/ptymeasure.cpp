@@ -139,7 +139,19 @@ class Session {
     return out.size() == before ? -1 : Ms(lastByte - t0);
   }
 
+  // A program that has ended takes no keys: nothing waits for it.
+  bool Alive() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return false;
+    }
+    return true;
+  }
+
   void Send(const std::string& bytes) {
+    if (!Alive()) return;
     if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror("write");
   }
 
@@ -181,6 +193,7 @@ bool ReachMainMenu(Session& s) {
       s.UntilQuiet(200, 1000);
       return true;
     }
+    if (!s.Alive()) return false;
     s.Send("\r");
   }
   return false;
@@ -200,7 +213,7 @@ ReturnStart PrepareReturn(const fs::path& bin) {
   Session s;
   s.Start({(bin / "v302").string(), "ANNA"}, r.dir);
   if (!ReachMainMenu(s)) {
-    std::fprintf(stderr, "v302 in %s did not reach its main menu\n", bin.c_str());
+    std::fprintf(stderr, "v302 in %s did not reach its main menu:\n%s\n", bin.c_str(), s.out.substr(0, 400).c_str());
     std::exit(2);
   }
   s.Send("R");  // v302 writes the hand-over file and starts dayreview
@@ -258,14 +271,6 @@ void MeasureIdle(Session& s, Figures& f, int rounds) {
 Figures MeasureSuite(const fs::path& bin, int rounds) {
   Figures f;
   ReturnStart r = PrepareReturn(bin);
-  for (int i = 0; i < rounds; ++i) {
-    r.Arm();
-    Session s;
-    s.Start({(bin / "v302").string()}, r.dir);
-    double ms = TimeToMenu(s, 5000);
-    if (ms >= 0) f.startMs.push_back(ms);
-    if (std::getenv("PTYMEASURE_TRACE")) std::fprintf(stderr, "start %.2f ms, %zu bytes\n", ms, s.out.size());
-  }
   r.Arm();
   Session s;
   s.Start({(bin / "v302").string()}, r.dir);
@@ -300,12 +305,6 @@ Figures MeasureSuite(const fs::path& bin, int rounds) {
 Figures MeasureDialog(int rounds) {
   Figures f;
   fs::path dir = TempDir();
-  for (int i = 0; i < rounds; ++i) {
-    Session s;
-    s.Start(kDialogMenu, dir);
-    double ms = TimeToMenu(s, 5000);
-    if (ms >= 0) f.startMs.push_back(ms);
-  }
   Session s;
   s.Start(kDialogMenu, dir);
   TimeToMenu(s, 5000);
@@ -317,26 +316,51 @@ Figures MeasureDialog(int rounds) {
   return f;
 }
 
-std::vector<double> MeasureLauncher(const fs::path& launcher, const fs::path& bin, int rounds) {
-  std::vector<double> ms;
-  ReturnStart r = PrepareReturn(bin);
-  Environment env{{"VELTRAM_HOME", r.dir.string()}};
-  {  // a first start builds what is missing and seeds the charts
-    r.Arm();
+// The starts, round by round in turn (the suite now, the older build, the
+// launcher, dialog), so that a busy spell of the machine falls on all of
+// them alike.
+struct Starts {
+  std::vector<double> now, before, launcher, dialog;
+};
+
+double StartOnce(const std::vector<std::string>& argv, const ReturnStart* r, const fs::path& dir,
+                 const Environment& env = {}) {
+  if (r != nullptr) r->Arm();
+  Session s;
+  s.Start(argv, dir, env);
+  return TimeToMenu(s, 10000);
+}
+
+Starts MeasureStarts(const fs::path& bin, const fs::path& before, const fs::path& launcher, int rounds) {
+  Starts st;
+  ReturnStart now = PrepareReturn(bin);
+  ReturnStart old;
+  if (!before.empty()) old = PrepareReturn(before);
+  ReturnStart viaLauncher;
+  Environment env;
+  if (!launcher.empty()) {
+    viaLauncher = PrepareReturn(bin);
+    env = {{"VELTRAM_HOME", viaLauncher.dir.string()}};
+    // A first start builds what is missing and seeds the charts.
+    viaLauncher.Arm();
     Session s;
-    s.Start({launcher.string()}, r.dir, env);
+    s.Start({launcher.string()}, viaLauncher.dir, env);
     TimeToMenu(s, 600000);
   }
+  fs::path dialogDir = TempDir();
+  auto keep = [](std::vector<double>& v, double ms) {
+    if (ms >= 0) v.push_back(ms);
+  };
   for (int i = 0; i < rounds; ++i) {
-    r.Arm();
-    Session s;
-    s.Start({launcher.string()}, r.dir, env);
-    double t = TimeToMenu(s, 10000);
-    if (t >= 0) ms.push_back(t);
+    keep(st.now, StartOnce({(bin / "v302").string()}, &now, now.dir));
+    if (!before.empty()) keep(st.before, StartOnce({(before / "v302").string()}, &old, old.dir));
+    if (!launcher.empty()) keep(st.launcher, StartOnce({launcher.string()}, &viaLauncher, viaLauncher.dir, env));
+    keep(st.dialog, StartOnce(kDialogMenu, nullptr, dialogDir));
   }
   std::error_code ec;
-  fs::remove_all(r.dir, ec);
-  return ms;
+  for (const fs::path& d : {now.dir, old.dir, viaLauncher.dir, dialogDir})
+    if (!d.empty()) fs::remove_all(d, ec);
+  return st;
 }
 
 std::string Fmt(double v, const char* unit, int decimals = 1) {
@@ -359,18 +383,27 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--rounds") rounds = std::max(3, std::atoi(argv[i + 1]));
-    else if (a == "--bin") bin = argv[i + 1];
-    else if (a == "--before") before = argv[i + 1];
-    else if (a == "--launcher") launcher = argv[i + 1];
+    else if (a == "--bin") bin = fs::absolute(argv[i + 1]);
+    else if (a == "--before") before = fs::absolute(argv[i + 1]);
+    else if (a == "--launcher") launcher = fs::absolute(argv[i + 1]);
   }
   signal(SIGPIPE, SIG_IGN);
 
+  std::fprintf(stderr, "measuring %s\n", bin.c_str());
   Figures now = MeasureSuite(bin, rounds);
   Figures old;
-  if (!before.empty()) old = MeasureSuite(before, rounds);
+  if (!before.empty()) {
+    std::fprintf(stderr, "measuring %s\n", before.c_str());
+    old = MeasureSuite(before, rounds);
+  }
+  std::fprintf(stderr, "measuring dialog\n");
   Figures ref = MeasureDialog(rounds);
-  std::vector<double> viaLauncher;
-  if (!launcher.empty()) viaLauncher = MeasureLauncher(launcher, bin, std::max(3, rounds / 2));
+  std::fprintf(stderr, "measuring the starts\n");
+  Starts starts = MeasureStarts(bin, before, launcher, rounds);
+  now.startMs = starts.now;
+  old.startMs = starts.before;
+  ref.startMs = starts.dialog;
+  const std::vector<double>& viaLauncher = starts.launcher;
 
   auto med = [](const std::vector<double>& v) { return Median(v); };
   auto ratio = [&](const std::vector<double>& a, const std::vector<double>& b) {
@@ -385,11 +418,12 @@ int main(int argc, char** argv) {
       Fmt(med(ref.keyMs), " ms", 2));
   Row("v302 start -> main menu drawn", Fmt(med(now.startMs), " ms", 2), Fmt(med(old.startMs), " ms", 2),
       Fmt(med(ref.startMs), " ms", 2));
-  Row("  ... as a share of dialog's start", Fmt(med(now.startMs) / med(ref.startMs), "x", 2),
-      before.empty() ? "" : Fmt(med(old.startMs) / med(ref.startMs), "x", 2), "1.00x");
-  if (!viaLauncher.empty())
-    Row("veltram -> main menu drawn", Fmt(med(viaLauncher), " ms", 2),
-        Fmt(med(viaLauncher) / med(now.startMs), "x v302 alone", 2), "");
+  Row("  ... as a share of dialog's start (per round)", Fmt(ratio(now.startMs, ref.startMs), "x", 2),
+      before.empty() ? "" : Fmt(ratio(old.startMs, ref.startMs), "x", 2), "1.00x");
+  if (!viaLauncher.empty()) {
+    Row("veltram -> main menu drawn", Fmt(med(viaLauncher), " ms", 2), "", "");
+    Row("  ... as a share of v302 alone (per round)", Fmt(ratio(viaLauncher, now.startMs), "x", 2), "", "");
+  }
   Row("v302 -> dayreview (\"R\" -> table drawn)", Fmt(med(now.switchMs), " ms", 2), Fmt(med(old.switchMs), " ms", 2),
       "");
   Row("  ... as a share of one v302 start", Fmt(med(now.switchMs) / med(now.startMs), "x", 2),

@@ -6,10 +6,13 @@
 //   SearchCharts/N  one whole search as the user makes it: the search
 //                   window with the key typed (on the headless machine),
 //                   the index, the scan of the same N charts, the result
-//                   file written (and synced) and listed in "tempdat.dat";
+//                   file written (a scratch file: not synced) and listed
+//                   in "tempdat.dat";
 //   ScanCharts/N    the scan alone, to show what the result file costs.
 // N = 18 is the standard charts; the last pair scans every chart the
 // generic index lists.  The key "APPLE" finds items in several charts.
+// On a shared machine run it with --benchmark_repetitions=20
+// --benchmark_enable_random_interleaving=true and compare the medians.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

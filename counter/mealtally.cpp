@@ -25,7 +25,6 @@ namespace velt {
 
 namespace {
 
-constexpr const char* kMainProgram = "v302.exe";
 constexpr const char* kDefaultWeight = "150";
 // The list editor's scratch copy of the day's list.
 constexpr const char* kEditScratchFile = "EDIT";
@@ -207,7 +206,7 @@ void StorePendingRecords(CounterState& st) {
   }
   RepaintRow(st, 1);
   con.plat.Present();
-  con.plat.StartProgram(kMainProgram);
+  con.plat.StartProgram(kMainProgramFile);
 }
 
 int RunMealtally(CounterState& st) {
@@ -237,7 +236,7 @@ int MealtallyMain(Platform& platform, const std::vector<std::string>&) {
   } catch (const std::exception& e) {
     ErrorScreen(st.con, ErrorNumberOf(e), ErrorPositionOf(e));
   }
-  platform.StartProgram(kMainProgram);
+  platform.StartProgram(kMainProgramFile);
 }
 
 }  // namespace velt

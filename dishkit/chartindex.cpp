@@ -39,7 +39,9 @@ ChartIndex LoadChartIndex(const std::string& userName) {
   std::string name = index.fileName;
   if (!FileExists(name)) return index;
   index.found = true;
-  for (const std::string& line : ReadLines(name, kMaxIndexLines)) {
+  // Every line is read, however many: the editor writes the index back, so
+  // a line it did not read would be lost.  (The file layer bounds the size.)
+  for (const std::string& line : ReadLines(name)) {
     std::optional<IndexEntry> e = ParseIndexEntry(line);
     if (e && IsIndexStem(e->stem)) {
       if (index.entries.size() < static_cast<size_t>(kMaxCustomCharts)) {

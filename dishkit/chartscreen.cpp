@@ -67,20 +67,24 @@ void DrawList(Console& con, const std::vector<std::string>& items, int current) 
          w.attr);
 }
 
-// The whole item under the list: every field with its heading.
+// The whole item under the list: every field with its heading, the portion
+// and the first values on one line, cholesterol to fibre on the next, so
+// that values as wide as their columns allow still fit the window.
 void DrawDetail(Console& con, const std::vector<std::string>& items, int current) {
   const WindowEntry& w = NewestWindow(con);
-  std::string l1, l2;
+  std::string l1, l2, l3;
   if (current >= 0 && static_cast<size_t>(current) < items.size()) {
     ItemFields f = SplitItemLine(items[static_cast<size_t>(current)]);
     const auto& shapes = ItemFieldShapes();
     l1 = " " + ShowCommas(f[field::Item]) + ", " + ShowCommas(f[field::Descr1]) +
          (f[field::Descr2].empty() ? "" : ", " + ShowCommas(f[field::Descr2]));
     for (int k = field::Qua; k < kItemFields; ++k)
-      l2 += std::string(" ") + shapes[static_cast<size_t>(k)].heading + " " + ShowCommas(f[static_cast<size_t>(k)]);
+      (k < field::Chl ? l2 : l3) +=
+          std::string(" ") + shapes[static_cast<size_t>(k)].heading + " " + ShowCommas(f[static_cast<size_t>(k)]);
   }
   QPRINT(con, kListTop + kPageRows + 1, w.col + 1, Pad(l1, w.cols - 2), w.attr);
   QPRINT(con, kListTop + kPageRows + 2, w.col + 1, Pad(l2, w.cols - 2), w.attr);
+  QPRINT(con, kListTop + kPageRows + 3, w.col + 1, Pad(l3, w.cols - 2), w.attr);
 }
 
 // Moves a list position by a key; true when the key was a moving key.
@@ -320,7 +324,9 @@ void CopyFromStandard(DishkitState& s, ChartFile& chart, bool& confirmed) {
     CopyFromChart(s, chart, confirmed, it != charts.end() ? *it : IndexEntry{"exercise", "Exercise"});
     return;
   }
-  if (charts.size() > 21) charts.resize(21);
+  // At most 20 charts, so that the list, its search item and the frame fit
+  // the 25 rows; the search item reaches every chart.
+  if (charts.size() > 20) charts.resize(20);
   OpenWindow(con, 1, 18, static_cast<int>(charts.size()) + 5, 46, PairAttr(con, 4, 5), 2, 2, 0);
   WriteTitle(con, 2, "[ COPY FROM A STANDARD CHART ]");
   WriteTitle(con, 5, "[ <ESC> back ]");

@@ -2,7 +2,6 @@
 
 #include "customcharts.h"
 #include "dishstate.h"
-#include "errors.h"
 #include "handover.h"
 #include "indexscreen.h"
 
@@ -10,30 +9,19 @@ namespace velt {
 
 namespace {
 
-constexpr const char* kMainProgram = "v302.exe";
-
-// Returns only when the program refuses to run on its own.
-int RunDishkit(DishkitState& s) {
-  HandOver h;
-  if (!StartFromHandOver(s.con, h)) return 0;
+void RunDishkit(DishkitState& s, const HandOver& h) {
   s.UserName = h.UserName;
   s.Extension = ChartExtension(s.UserName);
   s.index = LoadChartIndex(s.UserName);
   RunIndexScreen(s);
-  s.con.plat.Present();
-  s.con.plat.StartProgram(kMainProgram);
 }
 
 }  // namespace
 
 int DishkitMain(Platform& platform, const std::vector<std::string>&) {
   DishkitState s(platform);
-  try {
-    return RunDishkit(s);
-  } catch (const std::exception& e) {
-    ErrorScreen(s.con, ErrorNumberOf(e), ErrorPositionOf(e));
-  }
-  platform.StartProgram(kMainProgram);
+  HandOver h;
+  return RunStartedProgram(s.con, h, [&] { RunDishkit(s, h); });
 }
 
 }  // namespace velt

@@ -37,7 +37,8 @@ void DrawIndex(DishkitState& s, int current) {
   int attr = NewestWindow(con).attr;
   int n = static_cast<int>(s.index.entries.size());
   QPRINT(con, 2, kWinLeft + 1, Pad("    TITLE                                        FILE", kWinCols - 2), attr);
-  for (int r = 0; r <= kMaxCustomCharts + 1; ++r) {
+  // Rows 3 to 23: the 20 charts and the exercise chart; row 24 is the frame.
+  for (int r = 0; r <= kMaxCustomCharts; ++r) {
     std::string text;
     if (r < n) {
       const IndexEntry& e = s.index.entries[static_cast<size_t>(r)];

@@ -301,7 +301,13 @@ void ReplaceFileBytes(const std::string& name, const std::string& bytes) {
   ReplaceFileBytes(WriteTarget(DiskName(name)), bytes, name);
 }
 
-bool CreateFileBytes(const std::string& name, const std::string& bytes) {
+namespace {
+
+// Whether a write waits until its bytes are on the disk.  Only a scratch
+// file the suite can make again at any time (a search result) is not synced.
+enum class Sync { kDurable, kScratch };
+
+bool CreateNewFile(const std::string& name, const std::string& bytes, Sync sync) {
   std::string disk = DiskName(name);
   struct stat st;
   // There in another spelling, or there (a dangling link counts too).
@@ -313,7 +319,7 @@ bool CreateFileBytes(const std::string& name, const std::string& bytes) {
   try {
     if (::fchmod(fd.fd, kPrivateMode) != 0) ThrowFileError(errno, name);
     WriteAll(fd.fd, bytes, name);
-    if (::fsync(fd.fd) != 0) ThrowFileError(errno, name);
+    if (sync == Sync::kDurable && ::fsync(fd.fd) != 0) ThrowFileError(errno, name);
     if (::close(fd.Release()) != 0) ThrowFileError(errno, name);
     if (FaultNow()) ThrowFileError(ENOSPC, name);
     // A hard link never replaces a file that is there.
@@ -324,8 +330,18 @@ bool CreateFileBytes(const std::string& name, const std::string& bytes) {
     throw;
   }
   ::unlink(scratch.c_str());
-  SyncDirectory(".");
+  if (sync == Sync::kDurable) SyncDirectory(".");
   return made;
+}
+
+}  // namespace
+
+bool CreateFileBytes(const std::string& name, const std::string& bytes) {
+  return CreateNewFile(name, bytes, Sync::kDurable);
+}
+
+bool CreateScratchFileBytes(const std::string& name, const std::string& bytes) {
+  return CreateNewFile(name, bytes, Sync::kScratch);
 }
 
 std::string ReadBytes(const std::string& name) { return ReadBytes(DiskName(name), name); }

@@ -61,6 +61,12 @@ void ReplaceFileBytes(const std::string& name, const std::string& bytes);
 // step; false (and nothing written) when a file of that name is there.
 bool CreateFileBytes(const std::string& name, const std::string& bytes);
 
+// A scratch file the suite can make again at any time (a search result):
+// made as CreateFileBytes makes a file, in one step and never over a file
+// that is there, but not synced, so that it costs no wait on the disk.  A
+// crash may lose it; it never leaves a torn one.
+bool CreateScratchFileBytes(const std::string& name, const std::string& bytes);
+
 // The whole file as its bytes.  Missing file: VeltError 53.
 std::string ReadBytes(const std::string& name);
 

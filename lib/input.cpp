@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "dates.h"
+#include "display.h"
 #include "errors.h"
 #include "files.h"
 #include "text.h"
@@ -290,6 +292,36 @@ std::string CleanText(std::string_view text, int mask) {
   }
   if (mask & 8) return TrimLeading(text);
   return std::string(text);
+}
+
+bool DateFieldCancelled(Console& con, EditField& field, const std::string& fallback,
+                        const std::function<void(const std::string&)>& onStep) {
+  const std::string blank(static_cast<std::size_t>(field.maxLen), ' ');
+  for (;;) {
+    ShowCursorAt(con, field.row, field.col);
+    KeyPair k = WaitForAnyKeyOrMouse(con);
+    if (k.key == keys::Esc) return true;
+    if (k.key == keys::Enter) return false;
+    int step = 0;
+    if ((k.key == 0 && k.scan == keys::Up) || k.key == '+') step = 1;
+    if ((k.key == 0 && k.scan == keys::Down) || k.key == '-') step = 2;
+    if (step != 0) {
+      // One day forward or back; the cursor stays where it is.
+      StepDate(step, field.text);
+      field.text = CleanText(field.text, 8);
+      if (field.text == "ERROR") field.text = fallback;
+      PrintAt(con, field.row, field.startCol, blank);
+      PrintAt(con, field.row, field.startCol, field.text);
+      onStep(field.text);
+      continue;
+    }
+    if (k.key == 0) {
+      if (k.scan == keys::AltF1) ShowMemoryAvailableWindow(con);
+      else field.HandleKey(con, k);
+      continue;
+    }
+    if (k.key == keys::Backspace || k.key == '/' || (k.key >= '0' && k.key <= '9')) field.HandleKey(con, k);
+  }
 }
 
 }  // namespace velt

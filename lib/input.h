@@ -97,6 +97,15 @@ struct EditField {
   bool HandleKey(Console& con, KeyPair k);
 };
 
+// The key loop of the date entries (today's date at start-up, the calorie
+// counter's date): Up or "+" steps the date in the field a day forward,
+// Down or "-" a day back (a step that comes out as "ERROR" gives fallback
+// instead) and tells onStep the new date; digits and "/" are typed with the
+// editing keys; Alt+F1 shows the free memory.  Ends on Enter, or on Esc,
+// which it reports; the field's text is then what was typed or stepped.
+bool DateFieldCancelled(Console& con, EditField& field, const std::string& fallback,
+                        const std::function<void(const std::string&)>& onStep);
+
 // Mask 2: every blank and tab removed.  Mask 8: leading blanks and tabs.
 std::string CleanText(std::string_view text, int mask);
 

@@ -124,42 +124,9 @@ void AskTodayDate(V302State& s) {
   field.insert = false;
   field.text = s.TodayDate;  // the buffer
 
-  for (;;) {
-    ShowCursorAt(con, kDateRow, field.col);
-    KeyPair k = WaitForAnyKeyOrMouse(con);
-    if (k.key == keys::Esc) {
-      PrintAt(con, kDateRow, kDateCol, std::string(field.text.size(), ' '));
-      field.text.clear();
-      break;
-    }
-    if (k.key == keys::Enter) break;
-    int step = 0;
-    if ((k.key == 0 && k.scan == keys::Up) || k.key == '+') step = 1;
-    if ((k.key == 0 && k.scan == keys::Down) || k.key == '-') step = 2;
-    if (step != 0) {
-      // One day forward or back; the cursor stays where it is.
-      StepDate(step, field.text);
-      field.text = CleanText(field.text, 8);
-      PrintAt(con, kDateRow, kDateCol, std::string(kDateLength, ' '));
-      if (field.text == "ERROR") field.text = s.TodayDate;
-      PrintAt(con, kDateRow, kDateCol, field.text);
-      stepped = field.text;
-      continue;
-    }
-    if (k.key == 0) {
-      switch (k.scan) {
-        case keys::Del: case keys::Ins: case keys::Home: case keys::End:
-        case keys::Left: case keys::Right: case keys::CtrlEnd:
-          field.HandleKey(con, k);
-          break;
-        case keys::AltF1:
-          ShowMemoryAvailableWindow(con);
-          break;
-        default: break;
-      }
-      continue;
-    }
-    if (k.key == keys::Backspace || k.key == '/' || (k.key >= '0' && k.key <= '9')) field.HandleKey(con, k);
+  if (DateFieldCancelled(con, field, s.TodayDate, [&](const std::string& date) { stepped = date; })) {
+    PrintAt(con, kDateRow, kDateCol, std::string(field.text.size(), ' '));
+    field.text.clear();
   }
 
   // The typed date, else the stepped one, else the date the dialogue

@@ -61,9 +61,13 @@ bool IsSearchResultFile(const std::string& name) {
 }
 
 void RunExitSequence(V302State& s) {
-  for (const char* name : {"datelist.dat", "temp.dat", "", "temp1.dat", "modate1.dat", "dtltest.dat",
-                           "dtlst3.dat", "vltaddl.dat", "vltdir.dat", "datedat.dat"})
-    DeleteIfExists(*name ? std::string(name) : PerUserFileName(s.UserName, ".T01"));
+  // The user's working list file is not among the scratch files deleted
+  // here: the calorie counter removes it at its own exit, so one found now
+  // was left by a counter that was cut off, and holds the day's unsaved
+  // entries for the counter's next start to store.
+  for (const char* name : {"datelist.dat", "temp.dat", "temp1.dat", "modate1.dat", "dtltest.dat", "dtlst3.dat",
+                           "vltaddl.dat", "vltdir.dat", "datedat.dat"})
+    DeleteIfExists(name);
   std::string list = "tempdat.dat";
   if (FileExists(list)) {
     for (const std::string& line : ReadLines(list)) {
@@ -91,15 +95,18 @@ void RunV302(V302State& s, const std::vector<std::string>& args) {
 
   HandOver h;
   h.display = s.display;
-  if (ReadHandOver(h)) {
+  bool handedOver = ReadHandOver(h);
+  if (handedOver) {
     s.UserName = h.UserName;
     s.display = h.display;
     s.TodayDate = h.TodayDate;
     s.Version = h.Version;
-    RemoveFile(kHandOverFile);
   }
   s.LastChoice = IntegerValue(h.lastChoiceText);
   if (s.LastChoice < 0 || s.LastChoice > 6) s.LastChoice = 0;
+  // On a return the main menu makes the hand-over file anew as it opens,
+  // once it is shown; any other start deletes it now.
+  if (handedOver && s.LastChoice == 0) RemoveFile(kHandOverFile);
   if (s.LastChoice == 0) ClearScreen(con);
 
   if (s.LastChoice == 0) {

@@ -60,17 +60,18 @@ Colours ColoursOf(const Console& con) {
   return {PairAttr(con, 5, 1), con.BgColor[1], con.FgColor[5], con.FgColor[4], con.FgColor[1], con.BgColor[3]};
 }
 
-// The plot's half rows: a colour per column and half row, kNoHalf for none.
+// The plot's half rows: what each column and half row shows.
+constexpr int kDataPixel = 1, kGoalPixel = 2;
 struct Canvas {
   std::vector<int> px = std::vector<int>(static_cast<size_t>(kPlotColumns * kPlotLevels), kNoHalf);
   int& At(int col, int level) { return px[static_cast<size_t>(level * kPlotColumns + col)]; }
 };
 
-Canvas PaintGraph(const Graph& g, const Colours& c) {
+Canvas PaintGraph(const Graph& g) {
   Canvas cv;
   if (HasValue(g.goal)) {
     int level = LevelOf(g, g.goal);
-    for (int col = 0; col < kPlotColumns; ++col) cv.At(col, level) = c.goal;
+    for (int col = 0; col < kPlotColumns; ++col) cv.At(col, level) = kGoalPixel;
   }
   int base = LevelOf(g, 0);
   for (const Slot& s : g.slots) {
@@ -79,7 +80,7 @@ Canvas PaintGraph(const Graph& g, const Colours& c) {
     int top = LevelOf(g, s.value);
     int from = g.bars ? std::min(base, top) : top, to = g.bars ? std::max(base, top) : top;
     for (int col = s.col; col < s.col + width && col < kPlotColumns; ++col)
-      for (int k = from; k <= to; ++k) cv.At(col, k) = c.data;
+      for (int k = from; k <= to; ++k) cv.At(col, k) = kDataPixel;
   }
   return cv;
 }
@@ -121,13 +122,20 @@ void DrawGraph(PlotterState& st, const Graph& g, size_t cursor) {
   }
 
   // The plot, two half rows a text row.
-  Canvas cv = PaintGraph(g, c);
+  Canvas cv = PaintGraph(g);
   const Slot& cur = g.slots[cursor];
   for (int r = 0; r < kPlotRows; ++r) {
     int upper = kPlotLevels - 1 - 2 * r, lower = upper - 1;
     for (int col = 0; col < kPlotColumns; ++col) {
       bool inCursor = col >= cur.col && col < cur.col + cur.width;
-      HalfCell h = RenderHalves(cv.At(col, upper), cv.At(col, lower), inCursor ? c.cursorBg : c.bg, c.text);
+      int up = cv.At(col, upper), low = cv.At(col, lower);
+      int bg = inCursor ? c.cursorBg : c.bg;
+      auto colour = [&](int px) { return px == kGoalPixel ? c.goal : px == kDataPixel ? c.data : kNoHalf; };
+      HalfCell h = RenderHalves(colour(up), colour(low), bg, c.text);
+      // Where the goal and the values share one colour (the monochrome
+      // tables) the goal line is a thin line, so that it stays apart.
+      bool goalOnly = up != kDataPixel && low != kDataPixel && (up == kGoalPixel || low == kGoalPixel);
+      if (goalOnly && c.goal == c.data) h = {kHLine, MakeAttr(c.goal, bg)};
       QPRINT(con, kPlotTop + r, kPlotLeft + col, std::string(1, static_cast<char>(h.ch)), h.attr);
     }
   }

@@ -1,7 +1,6 @@
 #include "plotter.h"
 
 #include "dates.h"
-#include "errors.h"
 #include "graphscreen.h"
 #include "handover.h"
 #include "plotstate.h"
@@ -10,12 +9,7 @@ namespace velt {
 
 namespace {
 
-constexpr const char* kMainProgram = "v302.exe";
-
-// Returns only when the program refuses to run on its own.
-int RunPlotter(PlotterState& s) {
-  HandOver h;
-  if (!StartFromHandOver(s.con, h)) return 0;
+void RunPlotter(PlotterState& s, const HandOver& h) {
   s.UserName = h.UserName;
   s.TodayDate = h.TodayDate;
   ReadSettingsFile(s.UserName, s.display);
@@ -26,20 +20,14 @@ int RunPlotter(PlotterState& s) {
   }
   s.data = LoadPlotData(s.UserName);
   RunGraphMenu(s);
-  s.con.plat.Present();
-  s.con.plat.StartProgram(kMainProgram);
 }
 
 }  // namespace
 
 int PlotterMain(Platform& platform, const std::vector<std::string>&) {
   PlotterState s(platform);
-  try {
-    return RunPlotter(s);
-  } catch (const std::exception& e) {
-    ErrorScreen(s.con, ErrorNumberOf(e), ErrorPositionOf(e));
-  }
-  platform.StartProgram(kMainProgram);
+  HandOver h;
+  return RunStartedProgram(s.con, h, [&] { RunPlotter(s, h); });
 }
 
 }  // namespace velt

@@ -20,7 +20,6 @@ namespace velt {
 
 namespace {
 
-constexpr const char* kMainProgram = "v302.exe";
 
 // The table window and where its rows stand.
 constexpr int kTableTop = 1, kTableLeft = 1, kTableRows = 24, kTableCols = 80;
@@ -177,7 +176,7 @@ void DrawPage(ReviewState& s) {
   WaitForAnyKeyOrMouse(con);
   CloseWindow(con);
   con.plat.Present();
-  con.plat.StartProgram(kMainProgram);
+  con.plat.StartProgram(kMainProgramFile);
 }
 
 // Reads the user data file into the record table.  When the records fill
@@ -349,7 +348,7 @@ void RunTable(ReviewState& s) {
   SetTextColours(con, 7, 0);
   CloseWindow(con);
   con.plat.Present();
-  con.plat.StartProgram(kMainProgram);
+  con.plat.StartProgram(kMainProgramFile);
 }
 
 // Returns only when dayreview refuses to run on its own.
@@ -386,7 +385,7 @@ int DayreviewMain(Platform& platform, const std::vector<std::string>&) {
     // Edits not saved are lost; the file on disk is as it was.
     ErrorScreen(s.con, ErrorNumberOf(e), ErrorPositionOf(e));
   }
-  platform.StartProgram(kMainProgram);
+  platform.StartProgram(kMainProgramFile);
 }
 
 }  // namespace velt

@@ -11,16 +11,16 @@ namespace velt {
 
 namespace {
 
-// A number as a spreadsheet reads it: the suite's decimal text with a zero
-// before a leading point (".5" -> "0.5", "-.5" -> "-0.5").  An empty field
+// A number as a spreadsheet reads it, with a zero before a leading point
+// (".5" -> "0.5", "-.5" -> "-0.5").  Fifteen significant digits give back
+// the decimal the field holds ("69.1"), where the suite's sixteen would show
+// the binary fraction nearest to it ("69.09999999999999").  An empty field
 // stays an empty cell; a field that holds no number reads 0, as every
 // reader of the file takes it.
 std::string CsvNumber(const std::string& field) {
   if (TrimLeading(field).empty()) return "";
-  std::string t = DecimalText(FieldValue(field));
-  if (t.rfind(".", 0) == 0) return "0" + t;
-  if (t.rfind("-.", 0) == 0) return "-0" + t.substr(1);
-  return t;
+  double v = FieldValue(field);
+  return v == 0 ? "0" : GeneralForm(v, 15);
 }
 
 }  // namespace

@@ -246,16 +246,15 @@ SearchOutcome SearchCharts(CounterState& st) {
     return {key, ""};
   }
   lines.insert(lines.begin(), SearchResultHeader(key));
-  if (place.earlier) {
-    ReplaceFileLines(place.disk, lines);
-  } else {
-    // Made as key + ".dat", and only under a name nothing holds.
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    if (!CreateFileBytes(place.disk, bytes)) {
-      ShowTaken(con, result);
-      return {key, ""};
-    }
+  // A result is made again by the next search: it is written without
+  // waiting for the disk, as a new file (an earlier result of this stay is
+  // deleted first), and only under a name nothing holds.
+  if (place.earlier) RemoveFile(place.disk);
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  if (!CreateScratchFileBytes(place.disk, bytes)) {
+    ShowTaken(con, result);
+    return {key, ""};
   }
   if (!place.listed) AppendLines(kSearchListFile, {result});
   CloseWindow(con);

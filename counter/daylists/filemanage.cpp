@@ -133,10 +133,12 @@ void WaitAndClose(Console& con) {
   CloseWindow(con);
 }
 
-// The calorie counter date entry: the date offered stepped a day at a time
-// or typed; Esc gives back the date offered.  A typed text that is no date
-// of the calendar gives back the date offered as well: it would become the
-// header of a day block.
+// The calorie counter date entry: the date offered is stepped a day at a
+// time, or a date is typed over it; Esc (the right button too) drops what
+// was typed and gives back the date offered last, so either button accepts
+// a date stepped with the mouse.  A typed text that is no date of the
+// calendar gives back the date offered as well: it would become the header
+// of a day block.
 std::string EnterCounterDate(CounterState& st, const std::string& displayDate) {
   Console& con = st.con;
   OpenWindow(con, 5, 15, 9, 50, PairAttr(con, 0, 7), 2, 2, 0);
@@ -151,7 +153,7 @@ std::string EnterCounterDate(CounterState& st, const std::string& displayDate) {
     WriteTitle(con, 5, "[ Press <ENTER> to accept date shown ]");
   }
   WriteInWindow(con, 6, 7, "   or enter desired date as mm/dd/yy");
-  const std::string offered = displayDate.empty() ? SystemDate(con) : displayDate;
+  std::string offered = displayDate.empty() ? SystemDate(con) : displayDate;
   SetTextPair(con, 7, 1);
   PrintAt(con, kDateFieldRow, kDateFieldCol, offered);
   EditField field;
@@ -159,33 +161,9 @@ std::string EnterCounterDate(CounterState& st, const std::string& displayDate) {
   field.startCol = field.col = kDateFieldCol;
   field.maxLen = kDateFieldLength;
   field.text = offered;
-  bool cancelled = false;
-  for (;;) {
-    ShowCursorAt(con, kDateFieldRow, field.col);
-    KeyPair k = WaitForAnyKeyOrMouse(con);
-    if (k.key == keys::Esc) {
-      cancelled = true;
-      break;
-    }
-    if (k.key == keys::Enter) break;
-    int step = 0;
-    if ((k.key == 0 && k.scan == keys::Up) || k.key == '+') step = 1;
-    if ((k.key == 0 && k.scan == keys::Down) || k.key == '-') step = 2;
-    if (step != 0) {
-      StepDate(step, field.text);
-      field.text = CleanText(field.text, 8);
-      if (field.text == "ERROR") field.text = st.CounterDate;
-      PrintAt(con, kDateFieldRow, kDateFieldCol, std::string(kDateFieldLength, ' '));
-      PrintAt(con, kDateFieldRow, kDateFieldCol, field.text);
-      continue;
-    }
-    if (k.key == 0) {
-      if (k.scan == keys::AltF1) ShowMemoryAvailableWindow(con);
-      else field.HandleKey(con, k);
-      continue;
-    }
-    if (k.key == keys::Backspace || k.key == '/' || (k.key >= '0' && k.key <= '9')) field.HandleKey(con, k);
-  }
+  bool cancelled = DateFieldCancelled(con, field, st.CounterDate, [&](const std::string& stepped) {
+    if (IsCalendarDate(stepped)) offered = stepped;
+  });
   std::string date = cancelled ? offered : CleanText(field.text, 2);
   if (!IsCalendarDate(date)) date = offered;
   SetTextPair(con, 7, 1);

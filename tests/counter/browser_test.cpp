@@ -116,8 +116,9 @@ TEST(Browser, PagingRules) {
         EXPECT_EQ(b.Page(), step.page) << "after scan " << int(step.scan);
         EXPECT_EQ(b.BarLine(), step.line) << "after scan " << int(step.scan);
         int k = 15 * step.page - 15 + step.line;
-        if (k >= 1 && k <= 45 && b.s.Text(7 + step.line, 2, 5) == "Item ")
+        if (k >= 1 && k <= 45 && b.s.Text(7 + step.line, 2, 5) == "Item ") {
           EXPECT_EQ(IntegerValue(b.s.Text(7 + step.line, 7, 3)), k);
+        }
         EXPECT_FALSE(b.s.machine.cursorVisible);
         EXPECT_EQ(b.s.machine.cursorRow, 1);
         EXPECT_EQ(b.s.machine.cursorCol, 1);

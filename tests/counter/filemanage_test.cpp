@@ -171,9 +171,12 @@ TEST(FileManagement, TheDateEntryWithAMouseAndTheMemoryWindow) {
     EXPECT_TRUE(s.ScreenHas("123456"));
   });
   s.Key(' ').Mouse(0, 6, 40).Mouse(1);  // pushed forward once, then the left button
-  s.Mouse(2);                           // the right button leaves the menu
+  s.Press("c").Mouse(0, 6, 40).Mouse(2);  // once more, then the right button: it accepts too
+  s.Press("c").Key('+').Press("1").Esc();  // stepped, then typed over, then Esc: the stepped date
+  s.Mouse(2);                              // the right button leaves the menu
   FileManagement(c.st);
-  EXPECT_EQ(c.st.CounterDate, "12/22/93");
+  EXPECT_EQ(c.st.CounterDate, "12/24/93");
+  EXPECT_EQ(s.Lines("modate.dat"), (Lines{"93/12/22", "93/12/23", "93/12/24"}));
 }
 
 TEST(FileManagement, EraseWithNChangesNothingAndWithYKeepsTheHeaderAndRestartsOnRowThree) {

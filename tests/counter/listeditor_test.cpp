@@ -198,7 +198,9 @@ TEST(ListEditor, AFailureAtAnyWriteLeavesTheListAsBeforeOrAsAfter) {
       Lines now = b.s.Lines("ANNA.T01");
       const Lines& after = removing ? removed : scaled;
       EXPECT_TRUE(now == before || now == after) << "fault after " << fault << " writes";
-      if (!failed) EXPECT_EQ(now, after);
+      if (!failed) {
+        EXPECT_EQ(now, after);
+      }
       EXPECT_FALSE(b.s.Exists("TEMP"));
     }
   }

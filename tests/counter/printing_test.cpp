@@ -188,7 +188,9 @@ TEST_P(Sending, SendsWhatThePrinterTypeAsksFor) {
   Settings(s, c.type, "office");
   s.WriteFile("ANNA.T01", {"93/12/21,150", Entry(Apple())});
   s.Then([&] {
-     if (*c.named) EXPECT_TRUE(s.ScreenHas(std::string("Would you like to send your ") + c.named + " data file")) << s.Dump();
+     if (*c.named) {
+       EXPECT_TRUE(s.ScreenHas(std::string("Would you like to send your ") + c.named + " data file")) << s.Dump();
+     }
    }).Press(c.answer);
   if (std::string(c.type) == "NONE" && std::string(c.answer) == "y")
     s.Then([&] { EXPECT_TRUE(s.ScreenHas("No printer has been selected.")) << s.Dump(); }).Key(' ');
@@ -206,9 +208,13 @@ TEST_P(Sending, SendsWhatThePrinterTypeAsksFor) {
   std::string ps;
   for (const std::string& l : s.Lines("ANNA.PS")) ps += l + "\r\n";
   std::string type = c.type;
-  if (type == "DOT") EXPECT_EQ(s.machine.printed[0], text);
-  if (type == "HP") EXPECT_EQ(s.machine.printed[0], std::string("\x1B(s12H\x1B&k8H\x1B(s12V\x1B&a11L\x1B&l6D\r\n") + text);
-  if (type == "PS") EXPECT_EQ(s.machine.printed[0], ps);
+  if (type == "DOT") {
+    EXPECT_EQ(s.machine.printed[0], text);
+  } else if (type == "HP") {
+    EXPECT_EQ(s.machine.printed[0], std::string("\x1B(s12H\x1B&k8H\x1B(s12V\x1B&a11L\x1B&l6D\r\n") + text);
+  } else if (type == "PS") {
+    EXPECT_EQ(s.machine.printed[0], ps);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

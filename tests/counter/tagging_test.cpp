@@ -303,7 +303,9 @@ TEST(Tagging, AFailureAtAnyWriteLosesNoTransferredItem) {
     Lines after = first;
     after.push_back(Numbered(5, "3.0"));
     EXPECT_TRUE(t01 == first || t01 == after) << "fault after " << fault << " writes";
-    if (!failed) EXPECT_EQ(t01, after);
+    if (!failed) {
+      EXPECT_EQ(t01, after);
+    }
 
     // Starting again: the next browse does not bring back the tags of the
     // one that failed, and the list keeps every item.

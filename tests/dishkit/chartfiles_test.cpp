@@ -150,6 +150,13 @@ TEST(ChartFiles, TheIndexKeepsItsOtherLinesAndGoesWhenEmpty) {
   std::swap(expected[0], expected[19]);
   EXPECT_EQ(s.Lines("MANY.NDX"), expected);
 
+  // However long the file, a save writes back every line it had.
+  std::vector<std::string> longIndex(2500, "a note line");
+  longIndex.push_back("\x0E" "ONE\x0F" "One\x10");
+  s.WriteFile("LONG.NDX", longIndex);
+  SaveChartIndex(LoadChartIndex("LONG"));
+  EXPECT_EQ(s.Lines("LONG.NDX"), longIndex);
+
   s.WriteFile("BO.NDX", {"\x0E" "ONE\x0F" "One\x10"});
   ChartIndex only = LoadChartIndex("BO");
   only.entries.clear();

@@ -264,6 +264,48 @@ TEST(DishkitTest, FullIndexAndFullChart) {
   EXPECT_EQ(s.Lines("C0.ANN"), chart);
 }
 
+// Both screens that list many lines keep their frame and key caption on
+// the 25 rows: the index with its 20 charts and the exercise chart, and the
+// list of standard charts to copy from when generic.NDX names more than fit.
+TEST(DishkitTest, LongListsKeepTheirFramesOnTheScreen) {
+  Scenario s;
+  SetUpStarted(s);
+  std::vector<std::string> index, generic;
+  for (int i = 0; i < 20; ++i) index.push_back("\x0E" "C" + std::to_string(i) + "\x0F" "Chart " + std::to_string(i) + "\x10");
+  for (int i = 0; i < 31; ++i) generic.push_back("\x0E" "bev\x0F" "Drinks " + std::to_string(i) + "\x10");
+  s.WriteFile("ANNA.NDX", index);
+  s.WriteFile("generic.NDX", generic);
+  s.Then([&] {
+    EXPECT_NE(s.Row(24).find("[ <ENTER> edit  A add"), std::string::npos) << s.Dump();
+    EXPECT_NE(s.Row(23).find("EXERCISE.ANN"), std::string::npos) << s.Dump();
+  });
+  s.Enter().Press("c").Then([&] {
+    int bottom = s.FindRow("[ <ESC> back ]");
+    EXPECT_NE(bottom, 0) << s.Dump();
+    int search = s.FindRow("?  Search all of them");
+    EXPECT_NE(search, 0) << s.Dump();
+    EXPECT_LT(search, bottom);
+  });
+  s.Esc().Esc().Esc();
+  s.Run("dishkit", {}, "v302");
+}
+
+// The line under the list names every field of the marked item whole, also
+// when its values are as wide as their columns allow.
+TEST(DishkitTest, TheMarkedItemIsShownWhole) {
+  Scenario s;
+  SetUpStarted(s);
+  s.WriteFile("bev.dat", {"Beverages", JoinItemLine({"Egg duck", "whole", "raw", "100", "portions", "1850", "12.8",
+                                                      "1.5", "13.8", "884", "1460", "2220", "9.9"})});
+  s.WriteFile("ANNA.NDX", {"\x0E" "MINE\x0F" "Mine\x10"});
+  s.Enter().Press("c").Press("a").Then([&] {
+    EXPECT_TRUE(s.ScreenHas("QUA 100 UNITS portions CALS 1850")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("SOD 1460 POT 2220 FIB 9.9")) << s.Dump();
+  });
+  s.Esc().Esc().Esc().Esc();
+  s.Run("dishkit", {}, "v302");
+}
+
 TEST(DishkitTest, TheDemoUsersIndexIsSwappedWithTheEditorPresent) {
   Scenario s;
   WriteCharts(s);

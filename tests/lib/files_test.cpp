@@ -321,6 +321,26 @@ TEST(FileSafetyTest, AnAppendThatFailsPartWayIsCutBack) {
   }
 }
 
+TEST(FilesTest, AScratchFileIsMadeInOneStepAndNeverOverAFileThatIsThere) {
+  Scenario s;
+  EXPECT_TRUE(CreateScratchFileBytes("APPLE.dat", "head\r\nitem\r\n"));
+  EXPECT_EQ(s.ReadRaw("APPLE.dat"), "head\r\nitem\r\n");
+  // Taken in any spelling, or by a link to nowhere: nothing is written.
+  EXPECT_FALSE(CreateScratchFileBytes("APPLE.dat", "other\r\n"));
+  EXPECT_FALSE(CreateScratchFileBytes("apple.DAT", "other\r\n"));
+  std::filesystem::create_symlink(s.dir + "/nowhere", s.dir + "/LINK.dat");
+  EXPECT_FALSE(CreateScratchFileBytes("LINK.dat", "other\r\n"));
+  EXPECT_FALSE(std::filesystem::exists(s.dir + "/nowhere"));
+  EXPECT_EQ(s.ReadRaw("APPLE.dat"), "head\r\nitem\r\n");
+  for (long n = 0; n < 2; ++n) {  // the write, then the link
+    InjectFileFault(n);
+    EXPECT_THROW(CreateScratchFileBytes("PEAR.dat", "x\r\n"), VeltError) << n;
+    InjectFileFault(-1);
+    EXPECT_FALSE(s.Exists("PEAR.dat")) << n;
+  }
+  EXPECT_EQ(Entries(s.dir), (std::vector<std::string>{"APPLE.dat", "LINK.dat"})) << "no scratch left";
+}
+
 TEST(FileSafetyTest, ARewriteThatFailsPartWayLeavesTheOldFile) {
   Scenario s;
   s.WriteRaw("ANNA.VLT", "V3.0\r\nrec1\r\n");

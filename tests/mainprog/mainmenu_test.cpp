@@ -93,14 +93,20 @@ TEST(MainMenuTest, KeysMoveTheBarAndTheDescriptionFollows) {
 TEST(MainMenuTest, ExitClearsTheScreenAndTheScratchFiles) {
   Scenario s;
   WriteReturn(s, "2");
-  for (const char* f : {"datelist.dat", "temp.dat", "ANNA.T01", "dtlst3.dat", "datedat.dat", "vltdir.dat"})
+  for (const char* f : {"datelist.dat", "temp.dat", "dtlst3.dat", "datedat.dat", "vltdir.dat"})
     s.WriteFile(f, {"x"});
   s.WriteFile("ANNA.VLT", {"V3.0"});
+  // A working list is only left behind by a calorie counter that was cut
+  // off before its exit: it holds the day's unsaved entries, which the
+  // counter's next start stores, so the main menu's exit keeps it.
+  const std::vector<std::string> unsaved{"93/11/04,150", "\x01Apple\x02,2"};
+  s.WriteFile("ANNA.T01", unsaved);
   s.Press("X");
   s.Run("v302");
-  for (const char* f : {"datelist.dat", "temp.dat", "ANNA.T01", "dtlst3.dat", "datedat.dat", "vltdir.dat", "temp1.dat"})
+  for (const char* f : {"datelist.dat", "temp.dat", "dtlst3.dat", "datedat.dat", "vltdir.dat", "temp1.dat"})
     EXPECT_FALSE(s.Exists(f)) << f;
   EXPECT_TRUE(s.Exists("ANNA.VLT"));
+  EXPECT_EQ(s.Lines("ANNA.T01"), unsaved) << "the unsaved day is kept";
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.Row(r), std::string(80, ' ')) << r;
   EXPECT_EQ(s.Attr(12, 40), 7);
   EXPECT_EQ(s.machine.border, 0);

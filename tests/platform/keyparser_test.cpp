@@ -215,5 +215,27 @@ TEST(KeyParser, MouseReportsAreNoKeys) {
   EXPECT_TRUE(Parse("\x1b[<66;1;1M").empty());
 }
 
+
+TEST(KeyParser, EscDelayIsTakenFromItsText) {
+  struct Case {
+    const char* text;
+    int ms;
+  } cases[] = {{nullptr, 25}, {"", 25}, {"100", 100}, {"0", 0}, {"abc", 25}, {"-5", 25}, {"12ms", 25},
+               {"999999", 10000}, {"99999999999999999999", 10000}};
+  for (const Case& c : cases) EXPECT_EQ(EscapeDelayFrom(c.text), c.ms) << (c.text ? c.text : "(none)");
+}
+
+// A terminal of a one-byte character set (Latin-1, say) sends é as one
+// byte, which is no lead byte of UTF-8 there.
+TEST(KeyParser, AOneByteCharacterSetGivesItsCodePageBytes) {
+  KeyParser p;
+  std::array<unsigned char, 128> table{};
+  table[0xe9 - 0x80] = 0x82;  // é
+  p.UseOneByteCharacters(table);
+  EXPECT_EQ(Show(Parse(p, "\xe9" "a")), Show({"\x82", "a"}));
+  EXPECT_EQ(Show(Parse(p, "\xa4")), "") << "a character the code page lacks is no key";
+  EXPECT_EQ(Show(Parse(p, "\x1b\xe9")), Show({"\x82"})) << "Alt and it: the character itself";
+}
+
 }  // namespace
 }  // namespace velt::term

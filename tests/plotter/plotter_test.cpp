@@ -8,9 +8,11 @@
 
 #include "dates.h"
 #include "files.h"
+#include "graphscreen.h"
 #include "input.h"
 #include "scenario.h"
 #include "userdata.h"
+#include "windows.h"
 
 namespace velt {
 namespace {
@@ -128,6 +130,22 @@ TEST(PlotterTest, FromTheMainMenuAndBack) {
   }
 }
 
+TEST(PlotterTest, HalfBlocksOfTwoColours) {
+  struct Case {
+    int upper, lower;
+    unsigned char ch;
+    int attr;
+  } cases[] = {{kNoHalf, kNoHalf, ' ', MakeAttr(15, 1)}, {14, kNoHalf, kUpper, MakeAttr(14, 1)},
+               {kNoHalf, 3, kLower, MakeAttr(3, 1)},     {14, 14, kFull, MakeAttr(14, 1)},
+               {14, 3, kUpper, MakeAttr(14, 3)},         {3, 14, kLower, MakeAttr(14, 3)},
+               {14, 15, kFull, MakeAttr(14, 1)}};
+  for (const Case& c : cases) {
+    HalfCell h = RenderHalves(c.upper, c.lower, 1, 15);
+    EXPECT_EQ(h.ch, c.ch) << c.upper << "/" << c.lower;
+    EXPECT_EQ(h.attr, c.attr) << c.upper << "/" << c.lower;
+  }
+}
+
 TEST(PlotterTest, RefusesToRunWithoutTheHandOverFile) {
   Scenario s;
   WriteUserFile(s);
@@ -135,6 +153,23 @@ TEST(PlotterTest, RefusesToRunWithoutTheHandOverFile) {
   s.Press(" ");
   s.Run("plotter");
   EXPECT_TRUE(s.machine.started.empty());
+}
+
+TEST(PlotterTest, MonochromeKeepsTheGoalLineApartFromTheValues) {
+  Scenario s;
+  s.WriteFile("temp1.dat", {"ANNA", " 6", "Monochrome", "12/21/93", "NONE", "3.02b", "3"});
+  s.WriteFile("ANNA.VLT", {"V3.0,ANNA,F,165,93/01/04,40,140,1800,2", Record("93/12/21", "140")});
+  s.Press("w").Then([&] {
+    // The goal (on the row of the label 140) is a thin line ...
+    int goalRow = s.FindRow(std::string(10, '\xC4'));
+    ASSERT_NE(goalRow, 0) << s.Dump();
+    EXPECT_EQ(s.Text(goalRow, 2, 7), "    140");
+    EXPECT_EQ(s.Char(goalRow, 10), 0xC4);
+    // ... where today's 140 lb, on the goal, stays a half block.
+    EXPECT_TRUE(s.Char(goalRow, DayCol(13)) == kLower || s.Char(goalRow, DayCol(13)) == kUpper) << s.Dump();
+  });
+  s.Esc().Esc();
+  s.Run("plotter", {}, "v302");
 }
 
 TEST(PlotterTest, KilogramsUnderKgx) {

@@ -223,6 +223,11 @@ TEST(CsvTable, OneRowADayInTheUnitInForce) {
   EXPECT_EQ(kg.lines[0].substr(0, 15), "date,weight_kg,");
   EXPECT_EQ(kg.lines[1].substr(0, 16), "1993-12-20,68.2,");
   EXPECT_EQ(kg.lines[2].substr(0, 14), "1993-12-21,68,");
+  // The kilogram text is written as the weight window shows it, not as the
+  // nearest binary fraction: 152 lb is 69.1 kg, and 1.1 g stays 1.1.
+  CsvTable odd = DayRecordsTable({Rec("93/12/22", "152", "0", "1.1")}, true);
+  ASSERT_EQ(odd.lines.size(), 2u);
+  EXPECT_EQ(odd.lines[1].substr(0, 26), "1993-12-22,69.1,0,1.1,75,2");
 }
 
 TEST(CsvExport, WritesTheFileAndIsSafeWithoutADataFile) {

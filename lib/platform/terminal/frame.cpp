@@ -132,7 +132,7 @@ TermStrings LoadTermStrings() {
   s.clear = Cap("clear"), s.ech = Cap("ech"), s.rep = Cap("rep");
   s.sgr0 = Cap("sgr0"), s.setaf = Cap("setaf"), s.setab = Cap("setab");
   s.bold = Cap("bold"), s.blink = Cap("blink"), s.rev = Cap("rev"), s.smul = Cap("smul");
-  s.smacs = Cap("smacs"), s.rmacs = Cap("rmacs"), s.acsc = Cap("acsc");
+  s.smacs = Cap("smacs"), s.rmacs = Cap("rmacs"), s.acsc = Cap("acsc"), s.enacs = Cap("enacs");
   s.civis = Cap("civis"), s.cnorm = Cap("cnorm"), s.smcup = Cap("smcup"), s.rmcup = Cap("rmcup");
   s.autoMargins = Flag("am");
   s.wrapGlitch = Flag("xenl");

@@ -21,7 +21,7 @@ struct TermStrings {
   std::string cup, hpa, vpa, cuf, cuf1, cub, cub1, cuu, cuu1, cud;
   std::string clear, ech, rep;
   std::string sgr0, setaf, setab, bold, blink, rev, smul;
-  std::string smacs, rmacs, acsc;
+  std::string smacs, rmacs, acsc, enacs;
   std::string civis, cnorm, smcup, rmcup;
   bool autoMargins = false;  // writing the last column may wrap
   bool wrapGlitch = false;   // ... but only with the next character (xenl)

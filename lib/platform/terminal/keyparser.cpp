@@ -1,6 +1,9 @@
 #include "platform/terminal/keyparser.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -115,6 +118,16 @@ std::string LetterCode(char final, int mods) {
 }
 
 }  // namespace
+
+int EscapeDelayFrom(const char* text) {
+  if (text == nullptr || *text == '\0') return kUsualEscapeDelayMs;
+  int ms = 0;
+  const char* end = text + std::strlen(text);
+  auto [at, ec] = std::from_chars(text, end, ms);
+  if (ec == std::errc::result_out_of_range && at == end) return kLongestEscapeDelayMs;
+  if (ec != std::errc() || at != end || ms < 0) return kUsualEscapeDelayMs;
+  return std::min(ms, kLongestEscapeDelayMs);
+}
 
 std::string AltKeyCode(unsigned char b) {
   // The keys of the US layout row by row: Alt gives the key's scan code,

@@ -30,6 +30,13 @@ struct InputEvent {
   MouseEvent mouse;  // Mouse
 };
 
+// The escape delay in milliseconds an ESCDELAY text asks for (as every
+// terminal program reads it), at most a longest one; the usual delay when
+// the text is missing or no number.
+inline constexpr int kUsualEscapeDelayMs = 25;
+inline constexpr int kLongestEscapeDelayMs = 10000;
+int EscapeDelayFrom(const char* text);
+
 // The DOS key code of Alt and the character b (0 and the Alt scan code, a
 // blank for Alt+Space), "" when that is no key of the DOS keyboard.
 std::string AltKeyCode(unsigned char b);

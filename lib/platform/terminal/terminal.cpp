@@ -41,8 +41,6 @@ namespace {
 
 using term::ColourDepth;
 
-constexpr int kEscapeDelayMs = 25;      // after Esc, before it counts as the Esc key
-constexpr int kLongestEscapeDelayMs = 10000;
 constexpr std::size_t kKeyBuffer = 64;  // keys typed ahead; more are dropped
 
 const char* const kTooSmall = "VELTRAM needs a terminal of at least 80 x 25 \xe2\x80\x94 please enlarge this window";
@@ -93,17 +91,6 @@ std::array<unsigned char, 128> OneByteKeys() {
     if (std::mbrtowc(&w, &byte, 1, &state) == 1) table[static_cast<std::size_t>(b - 128)] = term::Cp437FromUnicode(static_cast<char32_t>(w));
   }
   return table;
-}
-
-// ESCDELAY, the milliseconds after Esc as for every terminal program.
-int EscapeDelayMs() {
-  const char* text = std::getenv("ESCDELAY");
-  if (text == nullptr || *text == '\0') return kEscapeDelayMs;
-  int ms = 0;
-  const char* end = text + std::strlen(text);
-  auto [at, ec] = std::from_chars(text, end, ms);
-  if (ec != std::errc() || at != end || ms < 0) return kEscapeDelayMs;
-  return std::min(ms, kLongestEscapeDelayMs);
 }
 
 void WindowSize(int& rows, int& cols) {
@@ -186,7 +173,7 @@ class TerminalPlatform final : public Platform {
   term::FrameWriter writer_;
   bool mousePresent_ = false;
   std::string ownDir_;
-  int escapeDelayMs_ = kEscapeDelayMs;
+  int escapeDelayMs_ = term::kUsualEscapeDelayMs;  // after Esc, before it counts as the Esc key
 
   term::KeyParser parser_;
   term::MouseTracker mouse_;
@@ -211,7 +198,7 @@ TerminalPlatform::TerminalPlatform(std::string ownDir, const term::ScreenCarry* 
       utf8_(utf8),
       writer_(strings, DepthOf(strings), utf8 ? term::Utf8Glyphs() : term::LocaleGlyphs(strings, InLocale)),
       ownDir_(std::move(ownDir)),
-      escapeDelayMs_(EscapeDelayMs()) {
+      escapeDelayMs_(term::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
   for (Cell& c : cells_) c = Cell{' ', 7};
   WindowSize(termRows_, termCols_);
   if (carry != nullptr) {
@@ -254,7 +241,9 @@ TerminalPlatform::TerminalPlatform(std::string ownDir, const term::ScreenCarry* 
 }
 
 std::string TerminalPlatform::EnterText() const {
-  std::string text = writer_.Strings().smcup;
+  // The program's screen, with the line-drawing set made ready where the
+  // terminal needs that first.
+  std::string text = writer_.Strings().smcup + writer_.Strings().enacs;
   if (mousePresent_) text += kMouseOn;
   return text;
 }
