@@ -67,20 +67,24 @@ void DrawList(Console& con, const std::vector<std::string>& items, int current) 
          w.attr);
 }
 
-// The whole item under the list: every field with its heading.
+// The whole item under the list: every field with its heading, the portion
+// and the first values on one line, cholesterol to fibre on the next, so
+// that values as wide as their columns allow still fit the window.
 void DrawDetail(Console& con, const std::vector<std::string>& items, int current) {
   const WindowEntry& w = NewestWindow(con);
-  std::string l1, l2;
+  std::string l1, l2, l3;
   if (current >= 0 && static_cast<size_t>(current) < items.size()) {
     ItemFields f = SplitItemLine(items[static_cast<size_t>(current)]);
     const auto& shapes = ItemFieldShapes();
     l1 = " " + ShowCommas(f[field::Item]) + ", " + ShowCommas(f[field::Descr1]) +
          (f[field::Descr2].empty() ? "" : ", " + ShowCommas(f[field::Descr2]));
     for (int k = field::Qua; k < kItemFields; ++k)
-      l2 += std::string(" ") + shapes[static_cast<size_t>(k)].heading + " " + ShowCommas(f[static_cast<size_t>(k)]);
+      (k < field::Chl ? l2 : l3) +=
+          std::string(" ") + shapes[static_cast<size_t>(k)].heading + " " + ShowCommas(f[static_cast<size_t>(k)]);
   }
   QPRINT(con, kListTop + kPageRows + 1, w.col + 1, Pad(l1, w.cols - 2), w.attr);
   QPRINT(con, kListTop + kPageRows + 2, w.col + 1, Pad(l2, w.cols - 2), w.attr);
+  QPRINT(con, kListTop + kPageRows + 3, w.col + 1, Pad(l3, w.cols - 2), w.attr);
 }
 
 // Moves a list position by a key; true when the key was a moving key.

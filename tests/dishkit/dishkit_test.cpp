@@ -290,6 +290,22 @@ TEST(DishkitTest, LongListsKeepTheirFramesOnTheScreen) {
   s.Run("dishkit", {}, "v302");
 }
 
+// The line under the list names every field of the marked item whole, also
+// when its values are as wide as their columns allow.
+TEST(DishkitTest, TheMarkedItemIsShownWhole) {
+  Scenario s;
+  SetUpStarted(s);
+  s.WriteFile("bev.dat", {"Beverages", JoinItemLine({"Egg duck", "whole", "raw", "100", "portions", "1850", "12.8",
+                                                      "1.5", "13.8", "884", "1460", "2220", "9.9"})});
+  s.WriteFile("ANNA.NDX", {"\x0E" "MINE\x0F" "Mine\x10"});
+  s.Enter().Press("c").Press("a").Then([&] {
+    EXPECT_TRUE(s.ScreenHas("QUA 100 UNITS portions CALS 1850")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("SOD 1460 POT 2220 FIB 9.9")) << s.Dump();
+  });
+  s.Esc().Esc().Esc().Esc();
+  s.Run("dishkit", {}, "v302");
+}
+
 TEST(DishkitTest, TheDemoUsersIndexIsSwappedWithTheEditorPresent) {
   Scenario s;
   WriteCharts(s);
