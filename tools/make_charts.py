@@ -689,11 +689,11 @@ def tell_apart(group, told, before):
     lack in place of their last line ("Instant Grits | w/ Redeye Gravy").
     `told` holds the parts each food already shows that way, `before` the
     layouts they had."""
-    parts = {f.uid: name_parts(f.name, True) for f in group}
-    common = set.intersection(*(set(p) for p in parts.values()))
+    parts_of = {f.uid: name_parts(f.name, True) for f in group}
+    common = set.intersection(*(set(p) for p in parts_of.values()))
     for f in group:
-        told[f.uid] = told.get(f.uid, set()) | (set(parts[f.uid]) - common)
-    extra = {f.uid: ", ".join(p for p in parts[f.uid] if p in told[f.uid]) for f in group}
+        told[f.uid] = told.get(f.uid, set()) | (set(parts_of[f.uid]) - common)
+    extra = {f.uid: ", ".join(p for p in parts_of[f.uid] if p in told[f.uid]) for f in group}
     if all(extra.values()):
         # Words every one of them starts with say nothing between them.
         words = [extra[f.uid].split(" ") for f in group]
@@ -719,6 +719,12 @@ def tell_apart(group, told, before):
         context = before[f.uid][1].rstrip(",")
         parts = text.split(", ")
         fit = (context and fit_two_lines([context] + parts)) or fit_two_lines(parts)
+        if not fit:
+            # Too long: the low parts told in an earlier round go first
+            # ("bnless" when this group differs in fat and method).
+            now = {apply(HEAVY, q) for q in set(parts_of[f.uid]) - common}
+            short = [q for q in parts if q in now or not (LOW_PARTS.match(q) or q == "bnless")]
+            fit = (context and fit_two_lines([context] + short)) or fit_two_lines(short)
         if not fit:
             first, rest = flow_words(text, DESCR_WIDTH)
             fit = first, cut_words(rest, DESCR_WIDTH)
