@@ -78,6 +78,10 @@ void RunWithHandOver(ProgramEntry entry, const std::vector<std::string>& args, c
   if (!temp1.empty()) scratch.Write(kHandOverFile, temp1);
   if (!tempdat.empty()) scratch.Write("tempdat.dat", tempdat);
   scratch.Write(kBystander, "a file nobody deletes\r\n");
+  // The standard chart index the suite installs beside the user's files (a
+  // search without it stops at the error screen, as it must).
+  scratch.Write("generic.NDX", "\x0e" "bev\x0f" "Beverages\x10\r\n");
+  scratch.Write("bev.dat", "VELTRAM food chart\r\n\x01" "Tea\x03\x04\x14" "1\xfe" "cup\x7f" "2\x80\x81\x9c\x9d\xe0\xe1\xe2\x02\r\n");
   HeadlessPlatform machine;
   RunProgram(machine, entry, args, keys);
   scratch.Check();
