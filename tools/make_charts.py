@@ -220,19 +220,31 @@ SAUCE_WORDS = re.compile(r"\b(sauces?|gravy|gravies|salsa)\b", re.I)
 # mixes with the nuts, and the grain snacks (corn and tortilla chips,
 # pretzels, popcorn, puffs, crackers, rice cakes) with the grain products.
 SAVOURY_SNACKS = [
-    (re.compile(r"\b(potato|vegetable|sweet potato|yucca|cassava|plantain|taro|banana) "
+    (re.compile(r"\b(potato|vegetable|sweet potato|yucca|yucca \(cassava\)|cassava|plantain|taro|banana) "
                 r"(chips|crisps|sticks)\b|\bpotato\b.*\b(chips|crisps|sticks)\b", re.I), "veget"),
-    (re.compile(r"\bjerky\b|\bmeat-based\b", re.I), "meats"),
+    (re.compile(r"\bjerky\b|\bmeat-based\b|\bbeef sticks\b", re.I), "meats"),
     (re.compile(r"\bpork skins\b", re.I), "pork"),
     (re.compile(r"\btrail mix\b|\bsesame sticks\b", re.I), "nuts"),
     (re.compile(r"\b(chips|sunchips|crisps|pretzels?|popcorn|puffs|twists|crackers|rice cakes|corn cakes|"
-                r"corn nuts|cornnuts|cheese-flavor|pita|bagel chips|extruded)\b", re.I), "grain"),
+                r"corn nuts|cornnuts|cheese-flavor|pita|bagel chips|extruded|oriental mix|chex mix)\b", re.I), "grain"),
 ]
 SWEET = re.compile(r"\b(caramel|chocolate|candy|candies|sweet(ened)?(?! potato)|sugar|frosted|honey|fudge|"
                    r"granola|bar|bars|fruit)\b", re.I)
 PEANUTS = re.compile(r"^Peanut", re.I)
 SNACK_HEAD = re.compile(r"^(Snacks?|Tortilla chips|Cheese puffs|Popcorn|Pretzels|Potato chips|Pork skins|"
                         r"Beef jerky)\b")
+
+
+def savoury_snack(food):
+    """The chart a savoury snack of groups 19 and 25 (or of a group no
+    standard chart takes) goes to, or None."""
+    own = MAKER.sub("", food.name)
+    if (food.group in ("19", "25") or food.group not in GROUP_CHART) and SNACK_HEAD.match(own) \
+            and not SWEET.search(own):
+        for pattern, chart in SAVOURY_SNACKS:
+            if pattern.search(own):
+                return chart
+    return None
 
 
 def chart_of(food):
@@ -247,11 +259,7 @@ def chart_of(food):
             else "sauce"
     if food.group == "16" and PEANUTS.match(food.name):
         return "nuts"
-    if food.group in ("19", "25") and SNACK_HEAD.match(own) and not SWEET.search(own):
-        for pattern, chart in SAVOURY_SNACKS:
-            if pattern.search(own):
-                return chart
-    return GROUP_CHART.get(food.group)
+    return savoury_snack(food) or GROUP_CHART.get(food.group)
 
 
 # ---------------------------------------------------------------------------
@@ -447,12 +455,16 @@ def apply(rules, text):
     return text.strip()
 
 
-def split_parts(name):
-    # Long notes in brackets say little; short ones ("ribs 6-9") stay.
+def split_parts(name, notes=False):
+    # Long notes in brackets say little; short ones ("ribs 6-9") stay.  With
+    # `notes`, a long note is kept as parts of the name: it may be all that
+    # tells two foods apart ("Bologna (chicken, pork, beef)").
     def bracket(m):
         inner = m.group(1)
-        if len(inner) > 14 or "," in inner or re.search(r"includes|USDA|formerly", inner, re.I):
+        if re.search(r"includes|USDA|formerly", inner, re.I):
             return ""
+        if len(inner) > 14 or "," in inner:
+            return ", " + inner if notes else ""
         return "(" + inner + ")"
     name = re.sub(r"\s*\(([^()]*)\)", lambda m: " " + bracket(m), name)
     name = name.replace(";", ",")
@@ -464,7 +476,17 @@ def capital(text):
     return text[:1].upper() + text[1:]
 
 
-DANGLING = {"&", "and", "or", "with", "w/", "w/o", "without", "in", "of", "to", "from", "by", "than"}
+DANGLING = {"&", "and", "or", "with", "w/", "w/o", "without", "in", "of", "to", "from", "by", "than",
+            "for", "the", "as", "at", "on"}
+
+
+# Joining words whose next word alone says nothing ("w/ low" of "w/ low
+# calorie sweetener"); "made from dried" still tells.
+BRINGS_ONE = {"&", "and", "or", "with", "w/", "w/o", "without", "than"}
+
+
+# Words that tell nothing once what follows them is cut off.
+SAYS_NOTHING_ALONE = {"made", "prepared", "packed", "containing", "served", "topped", "added"}
 
 
 def dangles(words):
@@ -485,7 +507,8 @@ def flow_words(text, width):
         # breaks after a hyphen, else at the width.
         cut = words[0].rfind("-", 0, width) + 1 or width
         return words[0][:cut], " ".join([words[0][cut:]] + words[1:]).strip()
-    while n > 1 and words[n - 1].rstrip(",").lower() in DANGLING:
+    while n > 1 and (words[n - 1].rstrip(",").lower() in DANGLING or
+                     " ".join(words[:n]).count("(") > " ".join(words[:n]).count(")")):
         n -= 1
     return " ".join(words[:n]), " ".join(words[n:])
 
@@ -498,12 +521,14 @@ def cut_words(text, width):
     if not rest:
         return head
     words = head.split(" ")
-    if len(words) > 2 and words[-2].rstrip(",").lower() in DANGLING:
+    if len(words) > 2 and words[-2].rstrip(",").lower() in BRINGS_ONE:
         words = words[:-2]
     while len(words) > 1 and (dangles(words) or words[-1].lower() in ("other", "less", "more")):
         words.pop()
     if "(" in words[-1] and ")" not in words[-1] and len(words) > 1:
         words.pop()
+    if len(words) == 1 and words[0].lower() in SAYS_NOTHING_ALONE:
+        return ""              # "made" of "made with partially ..." tells nothing
     return " ".join(words).rstrip(",")
 
 
@@ -534,17 +559,19 @@ def head_word(name):
     return parts[0].lower() if parts else ""
 
 
-def name_parts(name):
+def name_parts(name, notes=False):
     """The parts of a source name the layout works on."""
     for pattern, repl in REWRITES:
         name = pattern.sub(repl, name)
-    return split_parts(name)
+    # "OSCAR MAYER. Bologna": the maker's name ends at a comma.
+    name = re.sub(r"^([A-Z][A-Z' ]+)\. ", r"\1, ", name)
+    return split_parts(name, notes)
 
 
-def layout_name(name, keep=frozenset()):
+def layout_name(name, keep=frozenset(), notes=False):
     """(ITEM, DESCR1, DESCR2) for a source name, in plain text (commas as
     ","); the parts in `keep` are kept even when they would say little."""
-    parts = name_parts(name)
+    parts = name_parts(name, notes)
     head = parts.pop(0)
     while parts and head in DROP_HEADS:
         head = parts.pop(0)
@@ -591,7 +618,10 @@ def layout_name(name, keep=frozenset()):
 
 
 def shown_text(layout):
-    return tuple(t.lower() for t in layout)
+    """What a user reads of a layout: its words, whatever the case, the
+    punctuation and the line they stand on ("Soft drink | cola" reads like
+    "Soft drink cola")."""
+    return " ".join(re.findall(r"[a-z0-9]+", " ".join(layout).lower()))
 
 
 # The layout of every food, made by prepare_layouts.
@@ -609,6 +639,7 @@ def prepare_layouts(foods):
     for chart in sorted(by_chart):
         foods_of = by_chart[chart]
         keeps = {f.uid: frozenset() for f in foods_of}
+        notes = {f.uid: False for f in foods_of}
         for food in foods_of:
             LAYOUTS[food.uid] = layout_name(food.name)
         # Keeping a part can make a food read like a third one; each round
@@ -622,16 +653,82 @@ def prepare_layouts(foods):
             for group in alike.values():
                 if len(group) < 2:
                     continue
-                sets = {f.uid: set(name_parts(f.name)) for f in group}
+                sets = {f.uid: set(name_parts(f.name, notes[f.uid])) for f in group}
                 common = set.intersection(*sets.values())
+                if all(sets[f.uid] <= common for f in group):
+                    # Nothing but a long note in brackets tells them apart.
+                    for f in group:
+                        notes[f.uid] = True
+                    sets = {f.uid: set(name_parts(f.name, True)) for f in group}
+                    common = set.intersection(*sets.values())
                 for f in group:
                     keep = keeps[f.uid] | (sets[f.uid] - common)
-                    if keep != keeps[f.uid]:
+                    if keep != keeps[f.uid] or notes[f.uid] and LAYOUTS[f.uid] != layout_name(f.name, keep, True):
                         keeps[f.uid] = keep
-                        LAYOUTS[f.uid] = layout_name(f.name, keep)
+                        LAYOUTS[f.uid] = layout_name(f.name, keep, notes[f.uid])
                         changed = True
             if not changed:
                 break
+        # Foods that still read alike had the parts that tell them apart
+        # left out for room: those parts take the second line.
+        told = {}
+        before = {f.uid: LAYOUTS[f.uid] for f in foods_of}
+        for _ in range(5):
+            alike = {}
+            for food in foods_of:
+                alike.setdefault(shown_text(LAYOUTS[food.uid]), []).append(food)
+            groups = [g for g in alike.values() if len(g) > 1]
+            if not groups:
+                break
+            for group in groups:
+                tell_apart(group, told, before)
+
+
+def tell_apart(group, told, before):
+    """Lays out foods that read alike with what each has that the others
+    lack in place of their last line ("Instant Grits | w/ Redeye Gravy").
+    `told` holds the parts each food already shows that way, `before` the
+    layouts they had."""
+    parts_of = {f.uid: name_parts(f.name, True) for f in group}
+    common = set.intersection(*(set(p) for p in parts_of.values()))
+    for f in group:
+        told[f.uid] = told.get(f.uid, set()) | (set(parts_of[f.uid]) - common)
+    extra = {f.uid: ", ".join(p for p in parts_of[f.uid] if p in told[f.uid]) for f in group}
+    if all(extra.values()):
+        # Words every one of them starts with say nothing between them.
+        words = [extra[f.uid].split(" ") for f in group]
+        n = 0
+        while all(len(w) > n + 1 and w[n] == words[0][n] for w in words):
+            n += 1
+        # ... up to a joining word: "with Redeye Gravy", "and bacon".
+        m = n
+        while m > 0 and any(w[m].lower() not in DANGLING for w in words):
+            m -= 1
+        n = m if m >= 2 else n
+        if n < 2 or any(x.endswith(",") for x in words[0][:n]):
+            n = 0
+        for f, w in zip(group, words):
+            extra[f.uid] = " ".join(w[n:])
+    for f in group:
+        text = apply(HEAVY, extra[f.uid]).strip(", ")
+        if not text:
+            continue
+        item = LAYOUTS[f.uid][0]
+        if text.lower().startswith(item.lower() + " "):
+            text = text[len(item) + 1:]      # the item name says it already
+        context = before[f.uid][1].rstrip(",")
+        parts = text.split(", ")
+        fit = (context and fit_two_lines([context] + parts)) or fit_two_lines(parts)
+        if not fit:
+            # Too long: the low parts told in an earlier round go first
+            # ("bnless" when this group differs in fat and method).
+            now = {apply(HEAVY, q) for q in set(parts_of[f.uid]) - common}
+            short = [q for q in parts if q in now or not (LOW_PARTS.match(q) or q == "bnless")]
+            fit = (context and fit_two_lines([context] + short)) or fit_two_lines(short)
+        if not fit:
+            first, rest = flow_words(text, DESCR_WIDTH)
+            fit = first, cut_words(rest, DESCR_WIDTH)
+        LAYOUTS[f.uid] = (item,) + tuple(fit)
 
 
 def fit_descriptions(parts, keep=frozenset()):
@@ -661,7 +758,10 @@ def fit_descriptions(parts, keep=frozenset()):
         elif len(parts) > 2:
             drop = len(parts) - 2
         elif len(parts) == 2:
-            return cut_words(parts[0], DESCR_WIDTH - 1) + ",", cut_words(parts[1], DESCR_WIDTH)
+            first = cut_words(parts[0], DESCR_WIDTH - 1)
+            if not first:
+                return cut_words(parts[1], DESCR_WIDTH), ""
+            return first + ",", cut_words(parts[1], DESCR_WIDTH)
         else:
             first, rest = flow_words(parts[0], DESCR_WIDTH)
             return first, cut_words(rest, DESCR_WIDTH)
@@ -748,6 +848,9 @@ def portion_candidates(food):
             out.append((unit, qua, unit, grams))
             if unit == "oz" and qua == "3":
                 out.append(("3oz", qua, unit, grams))
+            if unit == "oz" and Decimal(amount) > 3:
+                # "16 oz" of smoked sausage is a pack, not a helping.
+                out.append((unit, "1", unit, grams / Decimal(amount)))
             if unit == "fl oz" and Decimal(amount) >= 4:
                 out.append(("fl oz4", qua, unit, grams))
             if unit == "cup" and Decimal(amount) <= Decimal("0.5"):
@@ -847,7 +950,7 @@ MEASURE_UNITS = {
 # Measures that are a whole package: taken only when the source has no
 # smaller one.
 WHOLE_PACKAGES = {"package", "box", "can", "cont", "block", "lb", "pouch", "bottle", "jar", "bag",
-                  "carton", "tub"}
+                  "carton", "tub", "pie", "recipe", "loaf", "cake"}
 NOT_UNITS = {"ml", "g", "gram", "grams", "kg", "l", "liter", "unit", "portion", "oz"}
 
 
@@ -880,7 +983,11 @@ def household_portion(food, chart):
         grams = Decimal(grams)
         if not unit:
             continue
-        if not qua:
+        if not qua and unit in WHOLE_PACKAGES and Decimal(amount) < 1:
+            # ".167 box (NLEA serving)": the part of a package the source
+            # gives is one serving.
+            qua, unit, amount = "1", "serving", "1"
+        elif not qua:
             # ".333 cup", "3.527 oz": one of the unit instead.
             qua, grams = "1", grams / Decimal(amount)
             amount = "1"
@@ -891,11 +998,17 @@ def household_portion(food, chart):
         package = unit in WHOLE_PACKAGES
         if package and food.nutrients["Energy"] * grams / 100 > chart.kcal_cap:
             continue           # a whole package of frosting is no helping
-        choices.append((package, qua, unit, grams))
+        # "potato medium (2-1/4" to 3-1/4" dia)" before "potato large": the
+        # middle size is the usual helping.
+        medium = not package and qua == "1" and unit not in ("fl oz", "oz", "cup", "tbsp", "tsp") \
+            and bool(re.search(r"\bmedium\b", name.lower()))
+        if medium:
+            unit = "medium"
+        choices.append((package, not medium, qua, unit, grams))
     if not choices:
         return None
-    choices.sort(key=lambda c: c[0])
-    _, qua, unit, grams = choices[0]
+    choices.sort(key=lambda c: c[:2])
+    _, _, qua, unit, grams = choices[0]
     return qua, unit, grams
 
 
@@ -912,7 +1025,9 @@ def portion(food, chart):
 
 def food_fields(food, chart):
     item, d1, d2 = LAYOUTS.get(food.uid) or layout_name(food.name)
-    qua, units, grams = portion(food, CHART_BY_STEM[chart])
+    # A savoury snack keeps the snack portions of its group ("1 oz" of
+    # chips, "1 cake"), not the 3 oz of the meats or the cup of vegetables.
+    qua, units, grams = portion(food, CHART_BY_STEM["sugar" if savoury_snack(food) else chart])
     texts = [store_text(t) for t in (item, d1, d2, qua, units)]
     fields = texts + values(food, grams)
     check_widths(fields)
@@ -926,6 +1041,14 @@ def check_widths(fields):
     for text, width in zip(fields, widths):
         if len(text) > width:
             raise ValueError("%r is wider than %d in %r" % (text, width, fields))
+
+
+def alike_key(fields):
+    """Two items a user cannot tell apart: the same words in any order
+    ("single, lg patty" and "lg, single patty") and the same portion and
+    values."""
+    words = tuple(sorted(shown_text([f.replace(COMMA_CODE, ",") for f in fields[:3]]).split()))
+    return ("alike", words) + tuple(fields[3:])
 
 
 def sort_key(fields):
@@ -954,13 +1077,17 @@ def select(foods, chart):
     for t, r, _, uid, food in candidates:
         fields, grams = food_fields(food, chart)
         text = tuple(f.lower() for f in fields[:3])
-        if text in seen:
+        if text in seen or alike_key(fields) in seen:
             continue               # another food already shows as this line
         seen.add(text)
+        seen.add(alike_key(fields))
         entries.append((t, r, food, fields, grams))
     # A kind the source lists many foods of is a common one; each further
     # food of the same kind counts a little less than the one before.
-    chosen = []
+    # The savoury snacks a user looked for among the sweets come first: a
+    # chart full of its own foods would otherwise leave them to the search.
+    chosen = [e for e in entries if savoury_snack(e[2])]
+    entries = [e for e in entries if not savoury_snack(e[2])]
     for t in (0, 1):
         groups = {}
         for e in entries:
@@ -1006,9 +1133,9 @@ def further_charts(foods, placed):
         fields = food_fields(food, chart)[0]
         # A food that would read and count exactly like one already written
         # is that food to the user: it is written once.
-        if tuple(fields) in written:
+        if alike_key(fields) in written:
             continue
-        written.add(tuple(fields))
+        written.add(alike_key(fields))
         rest.append((order[chart], sort_key(fields), food.uid, fields))
     rest.sort(key=lambda r: r[:3])
     charts = []

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -267,11 +268,12 @@ TEST_F(ShippedData, GenericIndexListsEveryStandardChartInMenuOrder) {
 
 // Every food of the source with values (7,906; its ground beef
 // "calculator" has none) is in a chart the generic index lists, so the
-// search finds each of them: the standard charts hold 4,201, the further
-// charts listed after them the rest, less 3 that read and count exactly
-// like another food (the same line to the user, written once).
+// search finds each of them: the standard charts hold 4,224, the further
+// charts listed after them the rest, less 2 that read and count exactly
+// like another food of the further charts (the same words, portion and
+// values to the user, written once).
 constexpr size_t kSourceFoods = 7906;
-constexpr size_t kTwinFoods = 3;
+constexpr size_t kTwinFoods = 2;
 
 TEST_F(ShippedData, FurtherChartsAfterTheStandardOnesHoldEveryOtherFood) {
   std::vector<IndexEntry> entries = ReadIndex("generic.NDX");
@@ -315,24 +317,95 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// The words a user reads of an item, whatever their case, punctuation and
+// the field they stand in: "Soft drink | cola," reads "soft drink cola".
+std::vector<std::string> ShownWords(const ItemFields& f) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : f[field::Item] + " " + f[field::Descr1] + " " + f[field::Descr2]) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+  return text;
+}
+
+// The last word of a text field, without the comma the field may end on.
+std::string LastWord(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\x15')) text.pop_back();
+  return Lower(text.substr(text.rfind(' ') == std::string::npos ? 0 : text.rfind(' ') + 1));
+}
+
 TEST_F(ShippedData, NoTwoItemsOfAChartAreTheSameAndNoNameBreaksOff) {
-  // A name never ends on a joining word or inside a bracket: the words
-  // the line shows last, and the brackets of all three text fields.
-  static const std::set<std::string> kJoining = {"&", "and", "or", "with", "w/", "w/o", "without", "in",
-                                                 "of", "to", "from", "by", "than", "other"};
+  // No field ends on a joining word or inside a bracket; the words the
+  // line shows last do not end on "other" either ("flavors other than").
+  static const std::set<std::string> kJoining = {"&",  "and", "or", "with", "w/",   "w/o", "without", "in",
+                                                 "of", "to",  "from", "by", "than", "for", "the"};
   for (const auto& [name, items] : FoodCharts()) {
     SCOPED_TRACE(name);
+    // Two items with the same words in any order and the same portion and
+    // values ("lg, single patty" / "single, lg patty") are one food twice.
     std::set<std::string> seen;
     for (const std::string& line : items) {
-      EXPECT_TRUE(seen.insert(line).second) << "twice: " << line;
       ItemFields f = SplitItemLine(line);
-      std::string shown = f[field::Item] + " " + f[field::Descr1] + " " + f[field::Descr2];
-      EXPECT_EQ(std::count(shown.begin(), shown.end(), '('), std::count(shown.begin(), shown.end(), ')')) << shown;
+      std::vector<std::string> words = ShownWords(f);
+      std::sort(words.begin(), words.end());
+      std::string key = Joined(words);
+      for (int k = field::Qua; k <= field::Fib; ++k) key += "|" + f[k];
+      EXPECT_TRUE(seen.insert(key).second) << "twice: " << line;
+      std::string shown = f[field::Item] + " | " + f[field::Descr1] + " | " + f[field::Descr2];
+      for (int k : {field::Item, field::Descr1, field::Descr2}) {
+        const std::string& t = f[k];
+        EXPECT_LE(std::count(t.begin(), t.end(), '('), std::count(t.begin(), t.end(), ')')) << shown;
+        EXPECT_EQ(kJoining.count(LastWord(t)), 0u) << shown;
+      }
       std::string last = !f[field::Descr2].empty() ? f[field::Descr2] : !f[field::Descr1].empty() ? f[field::Descr1] : f[field::Item];
-      while (!last.empty() && (last.back() == ' ' || last.back() == '\x15')) last.pop_back();
-      std::string word = Lower(last.substr(last.rfind(' ') == std::string::npos ? 0 : last.rfind(' ') + 1));
-      EXPECT_EQ(kJoining.count(word), 0u) << shown;
+      EXPECT_NE(LastWord(last), "other") << shown;
     }
+  }
+}
+
+TEST_F(ShippedData, NoTwoItemsOfAMenuChartReadAlike) {
+  // Foods of one chart that differ (syrup pack, flavour, the maker's note)
+  // keep the words that tell them apart: no two items of a chart the menu
+  // opens show the same words, whatever the line breaks and punctuation
+  // ("OSCAR MAYER, Bologna" against "OSCAR MAYER. Bologna").
+  for (const StandardChart& chart : kStandardCharts) {
+    if (std::string(chart.stem) == "exercise") continue;
+    SCOPED_TRACE(chart.stem);
+    std::map<std::string, std::string> seen;
+    for (const std::string& line : ReadChart(std::string(chart.stem) + ".dat")) {
+      std::string words = Joined(ShownWords(SplitItemLine(line)));
+      auto [it, fresh] = seen.emplace(words, line);
+      EXPECT_TRUE(fresh) << "reads like another item: " << words;
+    }
+  }
+  // The canned fruit of the issue: each syrup pack is named.
+  struct Pack {
+    const char* item;
+    const char* words;  // shown words that must appear in one item
+  } packs[] = {
+      {"Cherries", "heavy syrup"}, {"Cherries", "water pack"}, {"Plums", "heavy syrup"},
+      {"Plums", "water pack"},     {"Grapes", "heavy syrup"},  {"Grapes", "water pack"},
+  };
+  std::vector<std::string> fruit = ReadChart("fruit.dat");
+  for (const Pack& p : packs) {
+    bool found = false;
+    for (const std::string& line : fruit) {
+      ItemFields f = SplitItemLine(line);
+      if (f[field::Item] == p.item && Joined(ShownWords(f)).find(p.words) != std::string::npos) found = true;
+    }
+    EXPECT_TRUE(found) << p.item << " " << p.words;
   }
 }
 
@@ -343,16 +416,24 @@ TEST_F(ShippedData, FoodsStandInTheChartAUserOpensForThem) {
     bool present;
   } rules[] = {
       // Savoury snacks by what they are made of; sweet ones stay.
-      {"sugar.dat", std::regex("^(potato chips|tortilla chips|pork skins|beef jerky|rice cakes|corn cakes) "), false},
+      {"sugar.dat", std::regex("^(potato chips|tortilla chips|pork skins|beef jerky|beef sticks|rice cakes|corn cakes|"
+                               "bagel chips|banana chips|oriental mix|cornnuts|pretzels hard|"
+                               "popcorn (air-popped|oil-popped|microwave)) "),
+       false},
+      {"meats.dat", std::regex("^beef (jerky|sticks) "), true},
+      {"nuts.dat", std::regex("^trail mix "), true},
+      {"veget.dat", std::regex("^potato chips plain"), true},
       {"veget.dat", std::regex("^potato chips "), true},
       {"grain.dat", std::regex("^(pretzels|tortilla chips|popcorn) "), true},
       {"pork.dat", std::regex("^pork skins "), true},
       // Sauces, gravies and salsas whatever their maker's name says.
       {"soup.dat", std::regex("sauce|gravy|salsa"), false},
       {"sauce.dat", std::regex("gravy"), true},
+      {"sauce.dat", std::regex("^campbell's .*gravy"), true},
       // Peanuts are nuts to a user.
       {"veget.dat", std::regex("^peanut"), false},
       {"nuts.dat", std::regex("^peanut butter "), true},
+      {"nuts.dat", std::regex("^peanuts "), true},
   };
   for (const Rule& r : rules) {
     bool found = false;
@@ -424,6 +505,24 @@ const SourceSample kSourceSamples[] = {
     {"dairy.dat", "Egg duck", "whole\x15 raw", "", "1", "egg", 185, 70},
     // 14210 Coffee, brewed, espresso, restaurant-prepared: 2 kcal; "fluid ounce" 30 g.
     {"bev.dat", "Coffee brewed", "espresso\x15", "restaurant-prepared", "1", "fl oz", 2, 30},
+    // 14024 Whiskey sour mix, powder: 383 kcal; "packet" 17 g.
+    {"bev.dat", "Whiskey sour mix", "powder", "", "1", "packet", 383, 17},
+    // 21438 KFC, Fried Chicken, EXTRA CRISPY, Breast, meat and skin with
+    // breading: 268 kcal; "breast, with skin" 212 g.
+    {"fast.dat", "KFC", "EXTRA CRISPY\x15", "Breast", "1", "breast", 268, 212},
+    // 11356 Potatoes, Russet, flesh and skin, baked: 97 kcal; "potato large"
+    // 299 g comes first, "potato medium" 173 g is the helping.
+    {"veget.dat", "Potatoes Russet", "flesh and skin\x15", "baked", "1", "medium", 97, 173},
+    // A whole package is no helping: the part of it the source gives is one.
+    // 19230 Frostings, vanilla, creamy, ready-to-eat: 418 kcal; "package
+    // (16 oz)" 462 g, ".083 package" 38 g.
+    {"sugar.dat", "Vanilla frosting", "creamy\x15", "ready to eat", "1", "serving", 418, 38},
+    // 22943 SUPPER BAKES MEAL KITS, Cheesy Chicken with pasta: 198 kcal;
+    // ".167 box (NLEA serving size)" 85 g, not the 505 g box.
+    {"mixed.dat", "SUPPER BAKES MEAL", "KITS\x15 Cheesy", "Chicken with pasta", "1", "serving", 198, 85},
+    // 07075 Sausage, smoked link sausage, pork and beef: 320 kcal; only "16
+    // oz" 454 g in the source, a pack: one ounce of it.
+    {"sausage.dat", "Sausage", "smoked link\x15", "pork & beef", "1", "oz", 320, 28.375},
 };
 
 // Foods of the further charts (no standard chart holds them), found in

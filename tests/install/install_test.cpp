@@ -107,16 +107,26 @@ TEST_F(Installed, FirstStartSeedsThePrivateDataDirectoryWithoutOverwriting) {
     t.Send("x");
     EXPECT_NE(t.WaitForEnd(5000), -1) << "v302 ends on x";
   }
+  // The everyday start: built, seeded, no option.
+  fs::remove(data / "fruit.dat");
+  {
+    TerminalRun t;
+    t.Start(launcher.string(), {"ANNA"});
+    ASSERT_TRUE(t.ReachMainMenu()) << t.out.substr(0, 2000);
+    t.Send("x");
+    EXPECT_NE(t.WaitForEnd(5000), -1) << "v302 ends on x";
+  }
+  EXPECT_FALSE(fs::exists(data / "fruit.dat")) << "seeding is for the first start and for new shipped charts";
   unsetenv("VELTRAM_HOME");
   EXPECT_TRUE(fs::exists(data / "generic.NDX"));
-  EXPECT_TRUE(fs::exists(data / "fruit.dat"));
+  EXPECT_TRUE(fs::exists(data / "dairy.dat"));
   EXPECT_FALSE(fs::exists(data / "fish.dat")) << "FISH.DAT already stands for fish.dat";
   std::ifstream mine(data / "FISH.DAT");
   std::string line;
   std::getline(mine, line);
   EXPECT_EQ(line, "mine\r");
   struct stat st {};
-  ASSERT_EQ(stat((data / "fruit.dat").c_str(), &st), 0);
+  ASSERT_EQ(stat((data / "dairy.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u) << "seeded files are the user's alone";
   EXPECT_TRUE(fs::exists(data / "ANNA.cfg")) << "v302 ran in the data directory";
 }
