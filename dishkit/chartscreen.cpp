@@ -76,8 +76,13 @@ void DrawDetail(Console& con, const std::vector<std::string>& items, int current
   if (current >= 0 && static_cast<size_t>(current) < items.size()) {
     ItemFields f = SplitItemLine(items[static_cast<size_t>(current)]);
     const auto& shapes = ItemFieldShapes();
-    l1 = " " + ShowCommas(f[field::Item]) + ", " + ShowCommas(f[field::Descr1]) +
-         (f[field::Descr2].empty() ? "" : ", " + ShowCommas(f[field::Descr2]));
+    // The name and its descriptions as one phrase; a description that ends
+    // in a comma already (the charts cut long ones so) gets no second one.
+    auto joined = [](const std::string& head, const std::string& next) {
+      if (next.empty()) return head;
+      return head + (!head.empty() && head.back() == ',' ? " " : ", ") + next;
+    };
+    l1 = " " + joined(joined(ShowCommas(f[field::Item]), ShowCommas(f[field::Descr1])), ShowCommas(f[field::Descr2]));
     for (int k = field::Qua; k < kItemFields; ++k)
       (k < field::Chl ? l2 : l3) +=
           std::string(" ") + shapes[static_cast<size_t>(k)].heading + " " + ShowCommas(f[static_cast<size_t>(k)]);

@@ -30,10 +30,11 @@ std::string AskNewUser(ToolboxState& s) {
   Console& con = s.con;
   OpenWindow(con, 8, 20, 7, 40, PairAttr(con, 0, 3), 1, 1, 0);
   WriteCentered(con, 2, "Please Enter Your First Name...");
-  WriteInWindow(con, 3, 13, "__________");
   WriteTitle(con, 5, "[ <ESC> back ]");
   std::string name;
   for (;;) {
+    // The field's line again after a refusal, which blanked the field.
+    WriteInWindow(con, 3, 13, "__________");
     SetTextPair(con, 0, 3);
     FieldEdit e = EditCheckedField(con, 11, 35, kMaxUserNameLength, name,
                                    [](const std::string& e) { return FirstNameRefusal(e); });

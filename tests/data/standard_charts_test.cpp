@@ -445,7 +445,9 @@ TEST_F(ShippedData, FoodsStandInTheChartAUserOpensForThem) {
         if (!r.present) ADD_FAILURE() << r.chart << " holds " << shown;
       }
     }
-    if (r.present) EXPECT_TRUE(found) << r.chart;
+    if (r.present) {
+      EXPECT_TRUE(found) << r.chart;
+    }
   }
 }
 

@@ -296,11 +296,18 @@ TEST(DishkitTest, TheMarkedItemIsShownWhole) {
   Scenario s;
   SetUpStarted(s);
   s.WriteFile("bev.dat", {"Beverages", JoinItemLine({"Egg duck", "whole", "raw", "100", "portions", "1850", "12.8",
-                                                      "1.5", "13.8", "884", "1460", "2220", "9.9"})});
+                                                      "1.5", "13.8", "884", "1460", "2220", "9.9"}),
+                           JoinItemLine({"Bananas", "dehydrated\x15", "or banana powder", "1", "cup", "346", "3.9",
+                                         "88.3", "1.8", "0", "3", "1491", "9.9"})});
   s.WriteFile("ANNA.NDX", {"\x0E" "MINE\x0F" "Mine\x10"});
   s.Enter().Press("c").Press("a").Then([&] {
+    EXPECT_TRUE(s.ScreenHas(" Egg duck, whole, raw ")) << s.Dump();
     EXPECT_TRUE(s.ScreenHas("QUA 100 UNITS portions CALS 1850")) << s.Dump();
     EXPECT_TRUE(s.ScreenHas("SOD 1460 POT 2220 FIB 9.9")) << s.Dump();
+  });
+  s.Scan(keys::Down).Then([&] {
+    // A description that ends in a comma is not given a second one.
+    EXPECT_TRUE(s.ScreenHas(" Bananas, dehydrated, or banana powder ")) << s.Dump();
   });
   s.Esc().Esc().Esc().Esc();
   s.Run("dishkit", {}, "v302");

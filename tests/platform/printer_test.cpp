@@ -80,8 +80,9 @@ TEST_F(FakeLp, ANamedDestinationIsPassedAsOneArgument) {
 TEST_F(FakeLp, LpsExitStatusDecides) {
   ::setenv("FAKE_LP_STATUS", "1", 1);
   EXPECT_EQ(WriteToPrinter(kJob, "office"), PrinterStatus::Fault) << "a named queue that refuses is a fault";
-  if (!PrinterDeviceThere())
+  if (!PrinterDeviceThere()) {
     EXPECT_EQ(WriteToPrinter(kJob), PrinterStatus::Fault) << "no default destination and no printer device";
+  }
 }
 
 TEST_F(FakeLp, NamesThatCouldBeOptionsOrPathsNeverReachLp) {

@@ -189,6 +189,7 @@ TEST(ToolboxUser, ANewUsersNameIsCheckedLikeTheFirstNameDialogue) {
   s.Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("Blank entry - Please try again...")) << s.Dump(); }).Press(" ");
   s.Press("a,b").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("cannot hold")) << s.Dump(); }).Press(" ");
   s.Press("../x").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("cannot hold")) << s.Dump(); }).Press(" ");
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("__________")) << "the field's line is drawn again\n" << s.Dump(); });
   s.Press("daveroberts").Enter();  // the field holds 8
   s.Then([&] { EXPECT_TRUE(s.ScreenHas("The main menu opens for DAVEROBE.")) << s.Dump(); }).Press(" ");
   RunToolbox(s);
