@@ -211,17 +211,12 @@ void StorePendingRecords(CounterState& st) {
 
 int RunMealtally(CounterState& st) {
   Console& con = st.con;
-  LoadDefaultTables(con);
   HandOver h;
-  if (!ReadHandOver(h)) {
-    ShowRefusal(con);
-    return 0;
-  }
+  if (!ReadHandOverOrRefuse(con, h)) return 0;
   st.UserName = h.UserName;
   st.BackdropNumber = h.display.BackdropNumber;
   st.VideoMode = h.display.VideoMode;
   st.TodayDate = h.TodayDate;
-  if (IsMonochromeMode(st.VideoMode)) LoadMonoTables(con);
   StartUp(st);
   FoodChartMenu(st);
   Exit(st);

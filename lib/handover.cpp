@@ -74,14 +74,19 @@ void ShowRefusal(Console& con) {
   con.plat.Present();
 }
 
-bool StartFromHandOver(Console& con, HandOver& h) {
+bool ReadHandOverOrRefuse(Console& con, HandOver& h) {
   LoadDefaultTables(con);
   if (!ReadHandOver(h)) {
     ShowRefusal(con);
     return false;
   }
+  if (IsMonochromeMode(h.display.VideoMode)) LoadMonoTables(con);
+  return true;
+}
+
+bool StartFromHandOver(Console& con, HandOver& h) {
+  if (!ReadHandOverOrRefuse(con, h)) return false;
   if (IsMonochromeMode(h.display.VideoMode)) {
-    LoadMonoTables(con);
     PaintMonoBackdrop(con, h.display.BackdropNumber);
   } else {
     PaintBackdrop(con, h.display.BackdropNumber);

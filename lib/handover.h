@@ -64,6 +64,11 @@ void ShowRefusal(Console& con);
 // the refusal window and returns false: the caller then ends at once.
 bool StartFromHandOver(Console& con, HandOver& h);
 
+// The first step of every program v302 hands over to: the colour tables,
+// then "temp1.dat" read into h; without it the refusal window, and false.
+// Monochrome tables follow the display type handed over.
+bool ReadHandOverOrRefuse(Console& con, HandOver& h);
+
 // The whole run of a program v302 hands over to: StartFromHandOver (after
 // the refusal it returns 0), then the body, and at its end "v302.exe" is
 // started, also after an unexpected failure, which first shows the error

@@ -354,16 +354,11 @@ void RunTable(ReviewState& s) {
 // Returns only when dayreview refuses to run on its own.
 int RunDayreview(ReviewState& s) {
   Console& con = s.con;
-  LoadDefaultTables(con);
   HandOver h;
-  if (!ReadHandOver(h)) {
-    ShowRefusal(con);
-    return 0;
-  }
+  if (!ReadHandOverOrRefuse(con, h)) return 0;
   s.UserName = h.UserName;
   s.BackdropNumber = h.display.BackdropNumber;
   s.VideoMode = h.display.VideoMode;
-  if (IsMonochromeMode(s.VideoMode)) LoadMonoTables(con);
   DetectMouse(con);
   if (con.mouseActive) ReadMouseSpeedFile(con);
   if (s.BackdropNumber >= 0 && s.BackdropNumber < 8 && !con.MonoColors)
