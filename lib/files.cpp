@@ -147,11 +147,17 @@ std::string ReadBytes(const std::string& disk, const std::string& name) {
   }
 }
 
+// Whether a write waits until its bytes are on the disk.  Only a file the
+// suite can make again at any time (a search result, the hand-over file)
+// is not synced.
+enum class Sync { kDurable, kScratch };
+
 // Writes the bytes into a new file beside `target` and renames it over
 // `target` in one step.  The new file has a name no file had (created with
 // O_EXCL, so no link planted there is ever followed); it takes the old
 // file's mode and owner, or is private when there was none.
-void ReplaceFileBytes(const std::string& target, const std::string& bytes, const std::string& name) {
+void ReplaceFileBytes(const std::string& target, const std::string& bytes, const std::string& name,
+                      Sync sync = Sync::kDurable) {
   std::string dir = DirectoryOf(target);
   std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
   std::string scratch = (dir == "." ? std::string() : dir + "/") + "." + base + ".XXXXXX";
@@ -164,7 +170,7 @@ void ReplaceFileBytes(const std::string& target, const std::string& bytes, const
     else if (::fchmod(fd.fd, kPrivateMode) != 0)
       ThrowFileError(errno, name);
     WriteAll(fd.fd, bytes, name);
-    if (::fsync(fd.fd) != 0) ThrowFileError(errno, name);
+    if (sync == Sync::kDurable && ::fsync(fd.fd) != 0) ThrowFileError(errno, name);
     if (::close(fd.Release()) != 0) ThrowFileError(errno, name);
     if (FaultNow()) ThrowFileError(ENOSPC, name);
     if (::rename(scratch.c_str(), target.c_str()) != 0) ThrowFileError(errno, name);
@@ -172,7 +178,7 @@ void ReplaceFileBytes(const std::string& target, const std::string& bytes, const
     ::unlink(scratch.c_str());
     throw;
   }
-  SyncDirectory(dir);
+  if (sync == Sync::kDurable) SyncDirectory(dir);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -297,15 +303,15 @@ void ReplaceFileLines(const std::string& name, const std::vector<std::string>& l
   ReplaceFileBytes(WriteTarget(DiskName(name)), JoinLines(lines), name);
 }
 
+void ReplaceScratchFileLines(const std::string& name, const std::vector<std::string>& lines) {
+  ReplaceFileBytes(WriteTarget(DiskName(name)), JoinLines(lines), name, Sync::kScratch);
+}
+
 void ReplaceFileBytes(const std::string& name, const std::string& bytes) {
   ReplaceFileBytes(WriteTarget(DiskName(name)), bytes, name);
 }
 
 namespace {
-
-// Whether a write waits until its bytes are on the disk.  Only a scratch
-// file the suite can make again at any time (a search result) is not synced.
-enum class Sync { kDurable, kScratch };
 
 bool CreateNewFile(const std::string& name, const std::string& bytes, Sync sync) {
   std::string disk = DiskName(name);

@@ -56,6 +56,10 @@ std::vector<std::string> ReadLines(const std::string& name, size_t maxLines = SI
 void ReplaceFileLines(const std::string& name, const std::vector<std::string>& lines);
 // The same for bytes taken exactly as given.
 void ReplaceFileBytes(const std::string& name, const std::string& bytes);
+// ReplaceFileLines for a file the suite can make again at any time (the
+// hand-over file): the same one-step replace, never a torn file, but not
+// synced, so that no key waits on the disk.  A crash may lose the change.
+void ReplaceScratchFileLines(const std::string& name, const std::vector<std::string>& lines);
 
 // Writes the bytes as a new file under a name no file has yet, in one
 // step; false (and nothing written) when a file of that name is there.

@@ -51,12 +51,19 @@ bool ReadHandOver(HandOver& h) {
   return true;
 }
 
+// The hand-over file is made anew on every start of v302, so it is
+// replaced in one step but never waited for on the disk.
 void WriteHandOver(const HandOver& h) {
-  ReplaceFileLines(kHandOverFile, {h.UserName, NumberText(h.display.BackdropNumber), h.display.VideoMode,
+  ReplaceScratchFileLines(kHandOverFile, {h.UserName, NumberText(h.display.BackdropNumber), h.display.VideoMode,
                                    h.TodayDate, h.display.PrinterType, h.Version});
 }
 
-void AppendLastChoice(int choice) { AppendLines(kHandOverFile, {std::to_string(choice)}); }
+void AppendLastChoice(int choice) {
+  std::vector<std::string> lines;
+  if (FileSize(kHandOverFile) >= 0) lines = ReadLines(kHandOverFile);
+  lines.push_back(std::to_string(choice));
+  ReplaceScratchFileLines(kHandOverFile, lines);
+}
 
 void ShowRefusal(Console& con) {
   OpenWindow(con, 5, 20, 7, 40, PairAttr(con, 0, 3), 1, 1, 1);

@@ -34,7 +34,8 @@ struct HandOver {
 bool ReadHandOver(HandOver& h);
 // Re-creates "temp1.dat" with lines 1 to 6.
 void WriteHandOver(const HandOver& h);
-// Appends line 7, the menu item chosen.
+// Appends line 7, the menu item chosen: the file with it replaces the old
+// in one step.
 void AppendLastChoice(int choice);
 
 // A user name as it may become a file stem: "/" (and NUL) can never reach

@@ -131,4 +131,27 @@ TEST_F(Installed, FirstStartSeedsThePrivateDataDirectoryWithoutOverwriting) {
   EXPECT_TRUE(fs::exists(data / "ANNA.cfg")) << "v302 ran in the data directory";
 }
 
+// A relative data directory is where the command was given, not beside
+// the launcher, on the first start (which seeds it) and on the everyday
+// start after it.  Each run starts in a new folder beside this test's
+// own, so the same "../" path names one directory for both.
+TEST_F(Installed, RelativeDataDirectoryIsTakenFromWhereTheCommandWasGiven) {
+  ASSERT_EQ(tmp.path.parent_path(), fs::temp_directory_path());
+  std::string relative = "../" + tmp.path.filename().string() + "/mydata";
+  fs::path data = tmp.path / "mydata";
+  ASSERT_EQ(setenv("VELTRAM_HOME", relative.c_str(), 1), 0);
+  for (const char* start : {"first", "everyday"}) {
+    if (std::string(start) == "everyday") fs::remove(data / "ANNA.cfg");
+    TerminalRun t;
+    t.Start(launcher.string(), {"ANNA"});
+    ASSERT_TRUE(t.ReachMainMenu()) << start << "\n" << t.out.substr(0, 2000);
+    t.Send("x");
+    EXPECT_NE(t.WaitForEnd(5000), -1) << start;
+    EXPECT_TRUE(fs::exists(data / "ANNA.cfg")) << start;
+  }
+  unsetenv("VELTRAM_HOME");
+  EXPECT_TRUE(fs::exists(data / "generic.NDX"));
+  EXPECT_FALSE(fs::exists(prefix / tmp.path.filename())) << "not taken from the launcher's folder";
+}
+
 }  // namespace

@@ -598,7 +598,9 @@ int RunOnTerminal(int argc, char** argv, ProgramEntry entry) {
   }
   if (term::HaveShellModes()) {
     termios modes = ProgramModes(term::ShellModes());
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+    // A starter that kept the terminal left it in these very modes; setting
+    // them again would only wait for its last bytes to drain.
+    if (!kept) tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
     term::SetProgramModes(modes);
   }
   term::MarkActive();
