@@ -168,8 +168,7 @@ void EnterWeight(CounterState& st, std::string& weight, const std::string& date)
     PrintAt(con, kFieldRow, f.col, std::string(text.size(), ' '));
     PrintAt(con, kFieldRow, f.col, starting);
   }
-  ParkCursor(con);
-  con.plat.Pause(0.25);
+  PauseParked(con, 0.25);
   CloseWindow(con);
   CloseWindow(con);
 }

@@ -105,6 +105,8 @@ struct EditField {
 // which it reports; the field's text is then what was typed or stepped.
 bool DateFieldCancelled(Console& con, EditField& field, const std::string& fallback,
                         const std::function<void(const std::string&)>& onStep);
+// How long a date entry shows the date it took before its window closes.
+inline constexpr double kDateAcceptPause = 0.25;
 
 // Mask 2: every blank and tab removed.  Mask 8: leading blanks and tabs.
 std::string CleanText(std::string_view text, int mask);

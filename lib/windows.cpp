@@ -259,6 +259,11 @@ void ParkCursor(Console& con) {
   con.plat.ShowCursor(false);
 }
 
+void PauseParked(Console& con, double seconds) {
+  ParkCursor(con);
+  con.plat.Pause(seconds);
+}
+
 void ShowCursorAt(Console& con, int row, int col) {
   Locate(con, row, col);
   con.plat.ShowCursor(true);

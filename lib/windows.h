@@ -86,6 +86,8 @@ void PrintAt(Console& con, int row, int col, std::string_view text);
 void ClearScreen(Console& con);  // blanks in the current background, cursor 1,1
 // Places the text cursor at 1,1 and hides it, as the screens do after drawing.
 void ParkCursor(Console& con);
+// ParkCursor, then a pause of the given seconds.
+void PauseParked(Console& con, double seconds);
 void ShowCursorAt(Console& con, int row, int col);
 
 // Text of a screen row (for tests and dumps): code page 437 bytes.

@@ -24,12 +24,6 @@ inline constexpr int kNameRow = 8, kNameCol = 35;
 inline constexpr int kDateRow = 7, kDateCol = 45, kDateLength = 8;
 
 inline constexpr double kBlankEntryPause = 2.0;
-inline constexpr double kDateAcceptPause = 0.25;
-
-void PauseParked(Console& con, double seconds) {
-  ParkCursor(con);
-  con.plat.Pause(seconds);
-}
 
 }  // namespace
 

@@ -25,7 +25,6 @@ namespace {
 constexpr int kListedDays = 14;
 constexpr int kDatesPerGroup = 7;
 constexpr int kDateFieldRow = 7, kDateFieldCol = 51, kDateFieldLength = 8;
-constexpr double kDateAcceptPause = 0.25;
 
 // The menu rows, in the order of the letters S C E P R X.
 enum Choice { kNone = 0, kSum = 1, kChangeDate = 2, kErase = 3, kPrint = 4, kRecall = 5, kExit = 6 };
@@ -169,8 +168,7 @@ std::string EnterCounterDate(CounterState& st, const std::string& displayDate) {
   SetTextPair(con, 7, 1);
   PrintAt(con, kDateFieldRow, kDateFieldCol, std::string(kDateFieldLength, ' '));
   PrintAt(con, kDateFieldRow, kDateFieldCol, date);
-  ParkCursor(con);
-  con.plat.Pause(kDateAcceptPause);
+  PauseParked(con, kDateAcceptPause);
   CloseWindow(con);
   return date;
 }
