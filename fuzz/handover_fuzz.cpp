@@ -64,7 +64,7 @@ void CheckRoundTrip(const std::string& temp1) {
                  back.display.VideoMode == h.display.VideoMode && back.TodayDate == h.TodayDate &&
                  back.display.PrinterType == h.display.PrinterType && back.Version == h.Version,
              "the hand-over file does not read back as written");
-  AppendLastChoice(4);
+  AppendLastChoice(h, 4);
   HandOver seven;
   ReadHandOver(seven);
   FUZZ_CHECK(seven.lines == 7 && seven.lastChoiceText == "4", "line 7 does not read back");

@@ -51,16 +51,21 @@ bool ReadHandOver(HandOver& h) {
   return true;
 }
 
-// The hand-over file is made anew on every start of v302, so it is
-// replaced in one step but never waited for on the disk.
-void WriteHandOver(const HandOver& h) {
-  ReplaceScratchFileLines(kHandOverFile, {h.UserName, NumberText(h.display.BackdropNumber), h.display.VideoMode,
-                                   h.TodayDate, h.display.PrinterType, h.Version});
+namespace {
+
+std::vector<std::string> HandOverLines(const HandOver& h) {
+  return {h.UserName, NumberText(h.display.BackdropNumber), h.display.VideoMode, h.TodayDate,
+          h.display.PrinterType, h.Version};
 }
 
-void AppendLastChoice(int choice) {
-  std::vector<std::string> lines;
-  if (FileSize(kHandOverFile) >= 0) lines = ReadLines(kHandOverFile);
+}  // namespace
+
+// The hand-over file is made anew on every start of v302, so it is
+// replaced in one step but never waited for on the disk.
+void WriteHandOver(const HandOver& h) { ReplaceScratchFileLines(kHandOverFile, HandOverLines(h)); }
+
+void AppendLastChoice(const HandOver& h, int choice) {
+  std::vector<std::string> lines = HandOverLines(h);
   lines.push_back(std::to_string(choice));
   ReplaceScratchFileLines(kHandOverFile, lines);
 }

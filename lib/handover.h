@@ -34,9 +34,9 @@ struct HandOver {
 bool ReadHandOver(HandOver& h);
 // Re-creates "temp1.dat" with lines 1 to 6.
 void WriteHandOver(const HandOver& h);
-// Appends line 7, the menu item chosen: the file with it replaces the old
-// in one step.
-void AppendLastChoice(int choice);
+// Adds line 7, the menu item chosen, to what WriteHandOver(h) wrote: the
+// file of both replaces the old in one step, with nothing read back.
+void AppendLastChoice(const HandOver& h, int choice);
 
 // A user name as it may become a file stem: "/" (and NUL) can never reach
 // the file system as a path, and a leading "." would hide the user's files

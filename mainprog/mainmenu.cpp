@@ -100,7 +100,7 @@ void RunMainMenu(V302State& s) {
   int choice = menu.result;
   if (choice >= 1 && choice <= 6) {
     s.LastChoice = choice;
-    AppendLastChoice(choice);
+    AppendLastChoice(h, choice);
     const char* program = kMainMenu[static_cast<size_t>(choice - 1)].program;
     if (con.plat.ProgramFound(program)) {
       con.plat.Present();
