@@ -3,7 +3,8 @@
 // the reference text-screen program `dialog --menu` in the same run:
 //   key -> answer      a Down in the main menu until the first byte of the answer
 //   start -> frame     program start until its main menu is drawn whole
-//   launcher           `veltram` until the main menu is drawn whole
+//   launcher           `veltram` until the main menu is drawn whole, against the
+//                      v302 it starts, started directly in the same data directory
 //   switch             "R" in the main menu until the review table is drawn, and back
 //   bytes per bar move the bytes of one Down against the fewest for the same change
 //   switch bytes       the bytes of a switch against the fewest for the cells that changed
@@ -320,7 +321,7 @@ Figures MeasureDialog(int rounds) {
 // launcher, dialog), so that a busy spell of the machine falls on all of
 // them alike.
 struct Starts {
-  std::vector<double> now, before, launcher, dialog;
+  std::vector<double> now, before, launcher, direct, dialog;
 };
 
 double StartOnce(const std::vector<std::string>& argv, const ReturnStart* r, const fs::path& dir,
@@ -329,6 +330,15 @@ double StartOnce(const std::vector<std::string>& argv, const ReturnStart* r, con
   Session s;
   s.Start(argv, dir, env);
   return TimeToMenu(s, 10000);
+}
+
+// The v302 a launcher starts: a source checkout's own build, else an
+// installed tree's, else the programs measured.
+fs::path LaunchersV302(const fs::path& launcher, const fs::path& bin) {
+  fs::path here = launcher.parent_path();
+  for (const fs::path& p : {here / "build/app/bin/v302", here / "../libexec/veltram/v302"})
+    if (fs::exists(p)) return p;
+  return bin / "v302";
 }
 
 Starts MeasureStarts(const fs::path& bin, const fs::path& before, const fs::path& launcher, int rounds) {
@@ -354,7 +364,11 @@ Starts MeasureStarts(const fs::path& bin, const fs::path& before, const fs::path
   for (int i = 0; i < rounds; ++i) {
     keep(st.now, StartOnce({(bin / "v302").string()}, &now, now.dir));
     if (!before.empty()) keep(st.before, StartOnce({(before / "v302").string()}, &old, old.dir));
-    if (!launcher.empty()) keep(st.launcher, StartOnce({launcher.string()}, &viaLauncher, viaLauncher.dir, env));
+    if (!launcher.empty()) {
+      keep(st.launcher, StartOnce({launcher.string()}, &viaLauncher, viaLauncher.dir, env));
+      // The same program, data directory and environment, without the launcher.
+      keep(st.direct, StartOnce({LaunchersV302(launcher, bin).string()}, &viaLauncher, viaLauncher.dir, env));
+    }
     keep(st.dialog, StartOnce(kDialogMenu, nullptr, dialogDir));
   }
   std::error_code ec;
@@ -422,7 +436,9 @@ int main(int argc, char** argv) {
       before.empty() ? "" : Fmt(ratio(old.startMs, ref.startMs), "x", 2), "1.00x");
   if (!viaLauncher.empty()) {
     Row("veltram -> main menu drawn", Fmt(med(viaLauncher), " ms", 2), "", "");
-    Row("  ... as a share of v302 alone (per round)", Fmt(ratio(viaLauncher, now.startMs), "x", 2), "", "");
+    Row("  ... its v302 started directly there", Fmt(med(starts.direct), " ms", 2), "", "");
+    Row("  ... as a share of that (per round)", Fmt(ratio(viaLauncher, starts.direct), "x", 2), "", "");
+    Row("  ... as a share of the v302 start above", Fmt(ratio(viaLauncher, now.startMs), "x", 2), "", "");
   }
   Row("v302 -> dayreview (\"R\" -> table drawn)", Fmt(med(now.switchMs), " ms", 2), Fmt(med(old.switchMs), " ms", 2),
       "");
