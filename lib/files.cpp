@@ -152,6 +152,17 @@ std::string ReadBytes(const std::string& disk, const std::string& name) {
 // is not synced.
 enum class Sync { kDurable, kScratch };
 
+// Puts the new file in the place of `target` in one step, by exchanging
+// the two names: false where `target` is not there or the file system
+// cannot exchange names.  A file renamed over another is written out by
+// some file systems there and then (ext4 does, to spare a crash an empty
+// file); that costs a switch between programs a tenth of a millisecond,
+// for a file the suite can make again at any time.  An exchange is not
+// such a replace, and the name still never stands empty.
+bool SwapInPlace(const std::string& scratch, const std::string& target) {
+  return ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+}
+
 // Writes the bytes into a new file beside `target` and renames it over
 // `target` in one step.  The new file has a name no file had (created with
 // O_EXCL, so no link planted there is ever followed); it takes the old
@@ -173,6 +184,11 @@ void ReplaceFileBytes(const std::string& target, const std::string& bytes, const
     if (sync == Sync::kDurable && ::fsync(fd.fd) != 0) ThrowFileError(errno, name);
     if (::close(fd.Release()) != 0) ThrowFileError(errno, name);
     if (FaultNow()) ThrowFileError(ENOSPC, name);
+    if (sync == Sync::kScratch && SwapInPlace(scratch, target)) {
+      // The scratch name now holds the old bytes.
+      ::unlink(scratch.c_str());
+      return;
+    }
     if (::rename(scratch.c_str(), target.c_str()) != 0) ThrowFileError(errno, name);
   } catch (...) {
     ::unlink(scratch.c_str());

@@ -341,6 +341,35 @@ TEST(FilesTest, AScratchFileIsMadeInOneStepAndNeverOverAFileThatIsThere) {
   EXPECT_EQ(Entries(s.dir), (std::vector<std::string>{"APPLE.dat", "LINK.dat"})) << "no scratch left";
 }
 
+// The hand-over file is replaced by exchanging names with its new copy:
+// the new bytes stand under the name, the old copy goes, the mode stays,
+// and a fault before the exchange leaves the old file whole.
+TEST(FilesTest, AScratchReplaceTakesThePlaceOfTheOldFileInOneStep) {
+  for (bool there : {true, false}) {
+    SCOPED_TRACE(there);
+    Scenario s;
+    if (there) {
+      s.WriteRaw("temp1.dat", "OLD\r\n");
+      ::chmod((s.dir + "/temp1.dat").c_str(), 0640);
+    }
+    for (long n = 0; n < 2; ++n) {  // the write, then the exchange or rename
+      InjectFileFault(n);
+      EXPECT_THROW(ReplaceScratchFileLines("temp1.dat", {"NEW"}), VeltError) << n;
+      InjectFileFault(-1);
+      EXPECT_EQ(s.Exists("temp1.dat"), there) << n;
+      if (there) {
+        EXPECT_EQ(s.ReadRaw("temp1.dat"), "OLD\r\n") << n;
+      }
+    }
+    ReplaceScratchFileLines("temp1.dat", {"ANNA", " 11"});
+    EXPECT_EQ(s.ReadRaw("temp1.dat"), "ANNA\r\n 11\r\n");
+    EXPECT_EQ(ModeOf(s.dir + "/temp1.dat"), there ? 0640u : 0600u);
+    ReplaceScratchFileLines("temp1.dat", {"BOB"});
+    EXPECT_EQ(s.ReadRaw("temp1.dat"), "BOB\r\n");
+    EXPECT_EQ(Entries(s.dir), (std::vector<std::string>{"temp1.dat"})) << "no old copy or scratch left";
+  }
+}
+
 TEST(FileSafetyTest, ARewriteThatFailsPartWayLeavesTheOldFile) {
   Scenario s;
   s.WriteRaw("ANNA.VLT", "V3.0\r\nrec1\r\n");
