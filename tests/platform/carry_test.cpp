@@ -87,6 +87,71 @@ TEST(ScreenCarry, TheTerminalKeptGoesAcrossWhole) {
   }
 }
 
+// A kept terminal's description goes across whole (every string, flag,
+// number and narrow character in its place), or not at all, and never
+// takes the terminal block with it.
+TEST(ScreenCarry, TheDescriptionGoesAcrossWhole) {
+  ScreenCarry in = Sample();
+  in.terminalKept = true;
+  in.termRows = 25;
+  in.termCols = 80;
+  in.shellModes = "modes";
+  in.described = true;
+  in.settings = "=xterm\n-\n";
+  int n = 0;
+  ForEachString(in.strings, [&](std::string& text) { text = "\x1b[" + std::to_string(++n) + std::string(1, '\0'); });
+  in.strings.autoMargins = true;
+  in.strings.eraseInColour = true;
+  in.strings.hardCopy = true;
+  in.strings.colours = 256;
+  in.strings.rowsGiven = 24;
+  in.strings.colsGiven = 132;
+  for (std::size_t b = 0; b < in.narrow.size(); b += 3) in.narrow[b] = true;
+  in.narrow[255] = true;
+  std::string bytes = EncodeCarry(in);
+  ScreenCarry out;
+  ASSERT_TRUE(DecodeCarry(bytes, out));
+  EXPECT_TRUE(out.terminalKept);
+  EXPECT_TRUE(out.described);
+  EXPECT_EQ(out.settings, in.settings);
+  EXPECT_TRUE(out.strings == in.strings);
+  EXPECT_FALSE(out.strings.wrapGlitch);
+  EXPECT_EQ(out.narrow, in.narrow);
+
+  for (std::size_t cut : {bytes.size() - 1, bytes.size() - 40, bytes.size() - 300}) {
+    ScreenCarry part;
+    ASSERT_TRUE(DecodeCarry(bytes.substr(0, cut), part)) << cut;
+    EXPECT_TRUE(part.terminalKept) << cut;
+    EXPECT_EQ(part.shellModes, "modes") << cut;
+    EXPECT_FALSE(part.described) << cut;
+  }
+  // Without a kept terminal there is no description to hand on.
+  in.terminalKept = false;
+  ScreenCarry plain;
+  ASSERT_TRUE(DecodeCarry(EncodeCarry(in), plain));
+  EXPECT_FALSE(plain.described);
+}
+
+// The settings a description was loaded under name every variable it
+// depends on, set or not.
+TEST(ScreenCarry, DescriptionSettingsFollowTheEnvironment) {
+  const char* term = std::getenv("TERM");
+  std::string saved = term != nullptr ? term : "";
+  ::setenv("TERM", "vt100", 1);
+  std::string vt100 = DescriptionSettings();
+  ::setenv("TERM", "xterm", 1);
+  std::string xterm = DescriptionSettings();
+  ::unsetenv("TERM");
+  std::string none = DescriptionSettings();
+  ::setenv("TERM", "", 1);
+  std::string empty = DescriptionSettings();
+  if (term != nullptr) ::setenv("TERM", saved.c_str(), 1);
+  else ::unsetenv("TERM");
+  EXPECT_NE(vt100, xterm);
+  EXPECT_NE(none, empty);
+  EXPECT_EQ(vt100.rfind("=vt100\n", 0), 0u);
+}
+
 TEST(ScreenCarry, ShortOrOddBytesAreHandled) {
   ScreenCarry out = Sample();
   EXPECT_FALSE(DecodeCarry(std::string(3999, 'x'), out));

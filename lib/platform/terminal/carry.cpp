@@ -15,7 +15,9 @@ namespace {
 constexpr std::size_t kCellBytes = 2 * kScreenCells;
 constexpr std::size_t kHeaderBytes = kCellBytes + 3;
 constexpr std::size_t kMostKeys = 256;  // more typed ahead than a keyboard buffer ever held
-constexpr std::size_t kMostCarry = 2 * kHeaderBytes + kMostKeys + 4096 + 64;
+constexpr std::size_t kMostText = 4096;  // a terminal string, the shell's modes, the settings
+constexpr std::size_t kMostDescription = 16384;
+constexpr std::size_t kMostCarry = 2 * kHeaderBytes + kMostKeys + kMostText + 64 + kMostDescription;
 }  // namespace
 
 namespace {
@@ -52,6 +54,65 @@ struct Reader {
     return s;
   }
 };
+
+// A text of at most kMostText bytes: its length less one, then its bytes.
+void PutText(std::string& out, const std::string& text) {
+  std::string_view t = std::string_view(text).substr(0, kMostText);
+  PutNumber(out, static_cast<int>(t.size()) - 1);
+  out += t;
+}
+
+std::string TakeText(Reader& in) {
+  int n = in.Number() + 1;
+  if (n < 0 || n > static_cast<int>(kMostText)) in.ok = false;
+  return in.ok ? std::string(in.Text(static_cast<std::size_t>(n))) : std::string();
+}
+
+void PutDescription(std::string& out, const ScreenCarry& carry) {
+  std::string block;
+  PutText(block, carry.settings);
+  ForEachString(carry.strings, [&](const std::string& text) { PutText(block, text); });
+  const TermStrings& s = carry.strings;
+  block += static_cast<char>((s.autoMargins ? 1 : 0) | (s.wrapGlitch ? 2 : 0) | (s.eraseInColour ? 4 : 0) |
+                             (s.hardCopy ? 8 : 0));
+  PutNumber(block, s.colours);
+  PutNumber(block, s.rowsGiven);
+  PutNumber(block, s.colsGiven);
+  for (std::size_t b = 0; b < carry.narrow.size(); b += 8) {
+    int byte = 0;
+    for (std::size_t i = 0; i < 8; ++i) byte |= carry.narrow[b + i] ? 1 << i : 0;
+    block += static_cast<char>(byte);
+  }
+  // A description too long to carry is loaded again by the started program.
+  if (block.size() > kMostDescription) return;
+  out += 'D';
+  out += block;
+}
+
+bool TakeDescription(Reader& in, ScreenCarry& carry) {
+  ScreenCarry d;
+  d.settings = TakeText(in);
+  ForEachString(d.strings, [&](std::string& text) { text = TakeText(in); });
+  TermStrings& s = d.strings;
+  int flags = in.Byte();
+  s.autoMargins = (flags & 1) != 0;
+  s.wrapGlitch = (flags & 2) != 0;
+  s.eraseInColour = (flags & 4) != 0;
+  s.hardCopy = (flags & 8) != 0;
+  s.colours = std::max(0, in.Number());
+  s.rowsGiven = std::max(0, in.Number());
+  s.colsGiven = std::max(0, in.Number());
+  for (std::size_t b = 0; b < d.narrow.size(); b += 8) {
+    int byte = in.Byte();
+    for (std::size_t i = 0; i < 8; ++i) d.narrow[b + i] = (byte >> i & 1) != 0;
+  }
+  if (!in.ok) return false;
+  carry.described = true;
+  carry.settings = std::move(d.settings);
+  carry.strings = std::move(d.strings);
+  carry.narrow = d.narrow;
+  return true;
+}
 
 void PutCells(std::string& out, const CellMemory& cells) {
   for (const Cell& c : cells) {
@@ -94,6 +155,7 @@ std::string EncodeCarry(const ScreenCarry& carry) {
   out += static_cast<char>(carry.mouseOn ? 1 : 0);
   PutNumber(out, static_cast<int>(carry.shellModes.size()) - 1);
   out += carry.shellModes;
+  if (carry.described) PutDescription(out, carry);
   return out;
 }
 
@@ -132,10 +194,23 @@ bool DecodeCarry(std::string_view bytes, ScreenCarry& carry) {
     std::string_view shell = in.Text(static_cast<std::size_t>(std::clamp(modes, 0, 4096)));
     t.shellModes = std::string(shell);
     // Only a whole block is believed: a part of one tells nothing sure.
-    if (in.ok && t.termRows > 0 && t.termCols > 0) c = std::move(t);
+    if (in.ok && t.termRows > 0 && t.termCols > 0) {
+      c = std::move(t);
+      if (in.Byte() == 'D') TakeDescription(in, c);
+    }
   }
   carry = std::move(c);
   return true;
+}
+
+std::string DescriptionSettings() {
+  std::string settings;
+  for (const char* name : {"TERM", "TERMINFO", "TERMINFO_DIRS", "HOME", "LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    settings += value != nullptr ? "=" + std::string(value) : std::string("-");
+    settings += '\n';
+  }
+  return settings;
 }
 
 std::vector<std::string> SplitKeyCodes(std::string_view keys) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/terminal/frame.h"
 #include "platform/terminal/screenstyle.h"
 
 namespace velt::term {
@@ -33,13 +34,28 @@ struct ScreenCarry {
   int cursorShown = -1;       // the terminal's cursor: 1 shown, 0 hidden, -1 unknown
   bool mouseOn = false;       // mouse reports are on
   std::string shellModes;     // the shell's terminal modes (struct termios) to put back at the end
+
+  // The terminal's description and the character set's narrow characters,
+  // as the starter loaded them for a UTF-8 terminal it keeps, so that the
+  // started program need not load them again; settings names the
+  // environment they were loaded under (see DescriptionSettings).
+  bool described = false;
+  std::string settings;
+  TermStrings strings;
+  NarrowSet narrow;
 };
+
+// What a terminal's description and character set were chosen by: TERM,
+// the terminfo places and the locale variables, as this program's
+// environment has them.
+std::string DescriptionSettings();
 
 // Layout: the 4000 bytes of the cells (character, attribute, row after
 // row), cursor row, cursor column, cursor shown (one byte each), the
 // number of key code bytes (two bytes, low first) and the key codes (an
 // extended code begins with 0, so the codes need no separator), then, for
-// a terminal kept, "T" and the terminal block.
+// a terminal kept, "T" and the terminal block, and for a description
+// carried, "D" and the description block.
 std::string EncodeCarry(const ScreenCarry& carry);
 // False (and carry unchanged) when the bytes are too short to hold a screen.
 bool DecodeCarry(std::string_view bytes, ScreenCarry& carry);

@@ -134,10 +134,15 @@ TermStrings LoadTermStrings() {
   s.bold = Cap("bold"), s.blink = Cap("blink"), s.rev = Cap("rev"), s.smul = Cap("smul");
   s.smacs = Cap("smacs"), s.rmacs = Cap("rmacs"), s.acsc = Cap("acsc"), s.enacs = Cap("enacs");
   s.civis = Cap("civis"), s.cnorm = Cap("cnorm"), s.smcup = Cap("smcup"), s.rmcup = Cap("rmcup");
+  s.kmous = Cap("kmous");
+  for (std::size_t i = 0; i < kTerminalKeys.size(); ++i) s.keys[i] = Cap(kTerminalKeys[i].cap);
   s.autoMargins = Flag("am");
   s.wrapGlitch = Flag("xenl");
   s.eraseInColour = Flag("bce");
+  s.hardCopy = Flag("hc");
   s.colours = std::max(0, TermNumber("colors"));
+  s.rowsGiven = std::max(0, TermNumber("lines"));
+  s.colsGiven = std::max(0, TermNumber("cols"));
   // The cursor keys' own moves are no use without their back-space form.
   if (s.cub1 == "\b") s.cub1.clear();
   return s;
@@ -149,12 +154,16 @@ std::string Expand(const std::string& cap, int p1, int p2) {
   return s != nullptr ? WithoutPadding(s) : std::string();
 }
 
-GlyphTable Utf8Glyphs() {
+NarrowSet NarrowCharacters() {
+  NarrowSet narrow;
+  for (std::size_t b = 0; b < narrow.size(); ++b) narrow[b] = wcwidth(static_cast<wchar_t>(kCp437[b])) == 1;
+  return narrow;
+}
+
+GlyphTable Utf8Glyphs(const NarrowSet& narrow) {
   GlyphTable t;
-  for (std::size_t b = 0; b < t.size(); ++b) {
-    wchar_t g = static_cast<wchar_t>(kCp437[b]);
-    t[b].text = wcwidth(g) == 1 || b == 0 ? Cp437ToUtf8(static_cast<unsigned char>(b)) : "?";
-  }
+  for (std::size_t b = 0; b < t.size(); ++b)
+    t[b].text = narrow[b] || b == 0 ? Cp437ToUtf8(static_cast<unsigned char>(b)) : "?";
   t[0].text = " ";
   return t;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,18 @@
 #include "platform/terminal/screenstyle.h"
 
 namespace velt::term {
+
+// The keys a terminal describes with a string of its own, and the DOS key
+// code each one reads as.
+struct TerminalKey {
+  const char* cap;
+  const char* code;  // two bytes: 0, then the scan code
+};
+inline constexpr std::array<TerminalKey, 14> kTerminalKeys = {{
+    {"kcuu1", "\0H"}, {"kcud1", "\0P"}, {"kcub1", "\0K"}, {"kcuf1", "\0M"}, {"khome", "\0G"},
+    {"kend", "\0O"},  {"kpp", "\0I"},   {"knp", "\0Q"},   {"kich1", "\0R"}, {"kdch1", "\0S"},
+    {"kf1", "\0;"},   {"kf2", "\0<"},   {"kEND5", "\0u"}, {"kf49", "\0h"},
+}};
 
 // The terminal's strings as its description gives them (empty when it has
 // none); parameterised ones are expanded by Expand.
@@ -23,11 +36,28 @@ struct TermStrings {
   std::string sgr0, setaf, setab, bold, blink, rev, smul;
   std::string smacs, rmacs, acsc, enacs;
   std::string civis, cnorm, smcup, rmcup;
+  std::string kmous;  // the start of a mouse report: the terminal reports a mouse
+  std::array<std::string, kTerminalKeys.size()> keys;  // as kTerminalKeys names them
   bool autoMargins = false;  // writing the last column may wrap
   bool wrapGlitch = false;   // ... but only with the next character (xenl)
   bool eraseInColour = false;  // an erase fills with the current background (bce)
+  bool hardCopy = false;       // a printing terminal (hc)
   int colours = 0;
+  int rowsGiven = 0, colsGiven = 0;  // the size the description gives, 0 when none
+
+  bool operator==(const TermStrings&) const = default;
 };
+
+// Calls f with every string of s, always in the same order (the carry
+// across a program start writes and reads them so).
+template <class Strings, class F>
+void ForEachString(Strings& s, F&& f) {
+  for (auto* text : {&s.cup, &s.hpa, &s.vpa, &s.cuf, &s.cuf1, &s.cub, &s.cub1, &s.cuu, &s.cuu1, &s.cud,
+                     &s.clear, &s.ech, &s.rep, &s.sgr0, &s.setaf, &s.setab, &s.bold, &s.blink, &s.rev, &s.smul,
+                     &s.smacs, &s.rmacs, &s.acsc, &s.enacs, &s.civis, &s.cnorm, &s.smcup, &s.rmcup, &s.kmous})
+    f(*text);
+  for (auto& key : s.keys) f(key);
+}
 
 // Loads the description of the terminal named by TERM for the terminal
 // on fd; false when there is none.
@@ -50,9 +80,13 @@ struct Glyph {
 };
 using GlyphTable = std::array<Glyph, 256>;
 
+// Which code page 437 characters the user's (UTF-8) character set shows
+// one column wide.
+using NarrowSet = std::bitset<256>;
+NarrowSet NarrowCharacters();
 // The glyph table for a UTF-8 terminal: every character as its UTF-8 text
 // (one column wide, else "?").
-GlyphTable Utf8Glyphs();
+GlyphTable Utf8Glyphs(const NarrowSet& narrow = NarrowCharacters());
 // The glyph table for a terminal of another character set: a character
 // the set has (toLocale gives its bytes, "" when it has none), else the
 // line-drawing set through acsc, else a plain ASCII stand-in.

@@ -93,22 +93,24 @@ std::array<unsigned char, 128> OneByteKeys() {
   return table;
 }
 
-void WindowSize(int& rows, int& cols) {
+void WindowSize(int& rows, int& cols, const term::TermStrings& strings) {
   struct winsize ws {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     rows = ws.ws_row;
     cols = ws.ws_col;
     return;
   }
-  rows = std::max(0, term::TermNumber("lines"));
-  cols = std::max(0, term::TermNumber("cols"));
+  rows = strings.rowsGiven;
+  cols = strings.colsGiven;
 }
 
 // ---- the platform ---------------------------------------------------------
 
 class TerminalPlatform final : public Platform {
  public:
-  TerminalPlatform(std::string ownDir, const term::ScreenCarry* carry, term::TermStrings strings, bool utf8);
+  // narrow: the narrow characters of a UTF-8 terminal's character set.
+  TerminalPlatform(std::string ownDir, const term::ScreenCarry* carry, term::TermStrings strings, bool utf8,
+                   const term::NarrowSet& narrow);
 
   CellMemory& Cells() override { return cells_; }
   void Present() override;
@@ -170,6 +172,7 @@ class TerminalPlatform final : public Platform {
   int cursorShown_ = -1;  // on the terminal: 1 shown, 0 hidden, -1 unknown
   ColourDepth depth_ = ColourDepth::None;
   bool utf8_ = true;
+  term::NarrowSet narrow_;  // what the carry hands on for a UTF-8 terminal
   term::FrameWriter writer_;
   bool mousePresent_ = false;
   std::string ownDir_;
@@ -193,14 +196,15 @@ ColourDepth DepthOf(const term::TermStrings& s) {
 }
 
 TerminalPlatform::TerminalPlatform(std::string ownDir, const term::ScreenCarry* carry, term::TermStrings strings,
-                                   bool utf8)
+                                   bool utf8, const term::NarrowSet& narrow)
     : depth_(DepthOf(strings)),
       utf8_(utf8),
-      writer_(strings, DepthOf(strings), utf8 ? term::Utf8Glyphs() : term::LocaleGlyphs(strings, InLocale)),
+      narrow_(narrow),
+      writer_(strings, DepthOf(strings), utf8 ? term::Utf8Glyphs(narrow) : term::LocaleGlyphs(strings, InLocale)),
       ownDir_(std::move(ownDir)),
       escapeDelayMs_(term::EscapeDelayFrom(std::getenv("ESCDELAY"))) {
   for (Cell& c : cells_) c = Cell{' ', 7};
-  WindowSize(termRows_, termCols_);
+  WindowSize(termRows_, termCols_, writer_.Strings());
   if (carry != nullptr) {
     cells_ = carry->cells;
     cursorRow_ = carry->cursorRow;
@@ -221,22 +225,12 @@ TerminalPlatform::TerminalPlatform(std::string ownDir, const term::ScreenCarry* 
   }
 
   // The mouse is there when the terminal's description says it reports one.
-  mousePresent_ = !term::TermString("kmous").empty();
+  mousePresent_ = !writer_.Strings().kmous.empty();
 
   // The terminal's own key strings, where they differ from the usual forms.
-  struct Named {
-    const char* cap;
-    const char* code;
-  };
-  static const Named kKeys[] = {
-      {"kcuu1", "\0H"}, {"kcud1", "\0P"}, {"kcub1", "\0K"}, {"kcuf1", "\0M"}, {"khome", "\0G"},
-      {"kend", "\0O"},  {"kpp", "\0I"},   {"knp", "\0Q"},   {"kich1", "\0R"}, {"kdch1", "\0S"},
-      {"kf1", "\0;"},   {"kf2", "\0<"},   {"kEND5", "\0u"}, {"kf49", "\0h"},
-  };
-  for (const Named& k : kKeys) {
-    std::string s = term::TermString(k.cap);
-    if (!s.empty()) parser_.AddSequence(s, std::string(k.code, 2));
-  }
+  for (std::size_t i = 0; i < term::kTerminalKeys.size(); ++i)
+    if (!writer_.Strings().keys[i].empty())
+      parser_.AddSequence(writer_.Strings().keys[i], std::string(term::kTerminalKeys[i].code, 2));
   if (!utf8_) parser_.UseOneByteCharacters(OneByteKeys());
 }
 
@@ -270,7 +264,7 @@ void TerminalPlatform::TakeSignals() {
   if (!resized && !resumed) return;
   term::DrainWakeUps();
   if (resized) {
-    WindowSize(termRows_, termCols_);
+    WindowSize(termRows_, termCols_, writer_.Strings());
     term::SetLeaveText(LeaveText());
   }
   // The terminal's screen is not what was sent: everything goes again.
@@ -518,6 +512,12 @@ void TerminalPlatform::DoStartProgram(const std::string& fileName) {
     carry.mouseOn = mousePresent_;
     const termios& shell = term::ShellModes();
     carry.shellModes.assign(reinterpret_cast<const char*>(&shell), sizeof shell);
+    if (utf8_) {
+      carry.described = true;
+      carry.settings = term::DescriptionSettings();
+      carry.strings = writer_.Strings();
+      carry.narrow = narrow_;
+    }
   }
   int fd = term::HandCarryOn(carry);
   if (!carry.terminalKept) {
@@ -564,7 +564,6 @@ int RunOnTerminal(int argc, char** argv, ProgramEntry entry) {
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   const char* me = argc > 0 ? argv[0] : "veltram";
 
-  bool utf8 = UseUsersCharacterSet();
   term::ScreenCarry carry;
   bool carried = term::TakeCarry(carry);
 
@@ -572,14 +571,28 @@ int RunOnTerminal(int argc, char** argv, ProgramEntry entry) {
     std::fprintf(stderr, "%s: needs a terminal\n", me);
     return 1;
   }
-  const char* type = std::getenv("TERM");
-  if (!term::LoadTerminalDescription(STDOUT_FILENO)) {
-    std::fprintf(stderr, "%s: the terminal type \"%s\" is unknown here (no terminfo entry)\n", me,
-                 type != nullptr ? type : "");
-    return 1;
+  // A program of the suite that hands over a UTF-8 terminal it keeps
+  // hands on its description too, loaded under the same settings; any
+  // other start loads the description and the character set itself.
+  bool utf8 = true;
+  term::TermStrings strings;
+  term::NarrowSet narrow;
+  if (carried && carry.terminalKept && carry.described && carry.settings == term::DescriptionSettings()) {
+    strings = carry.strings;
+    narrow = carry.narrow;
+  } else {
+    utf8 = UseUsersCharacterSet();
+    const char* type = std::getenv("TERM");
+    if (!term::LoadTerminalDescription(STDOUT_FILENO)) {
+      std::fprintf(stderr, "%s: the terminal type \"%s\" is unknown here (no terminfo entry)\n", me,
+                   type != nullptr ? type : "");
+      return 1;
+    }
+    strings = term::LoadTermStrings();
+    if (utf8) narrow = term::NarrowCharacters();
   }
-  term::TermStrings strings = term::LoadTermStrings();
-  if (strings.cup.empty() || term::TermFlag("hc")) {
+  if (strings.cup.empty() || strings.hardCopy) {
+    const char* type = std::getenv("TERM");
     std::fprintf(stderr, "%s: the terminal type \"%s\" cannot place the cursor; VELTRAM needs one that can\n", me,
                  type != nullptr ? type : "");
     return 1;
@@ -606,7 +619,7 @@ int RunOnTerminal(int argc, char** argv, ProgramEntry entry) {
   term::MarkActive();
 
   std::string ownDir = term::OwnDirectory(me);
-  TerminalPlatform platform(ownDir, carried ? &carry : nullptr, strings, utf8);
+  TerminalPlatform platform(ownDir, carried ? &carry : nullptr, strings, utf8, narrow);
   term::SetLeaveText(platform.LeaveText());
   term::SetEnterText(platform.EnterText());
 
