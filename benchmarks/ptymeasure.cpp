@@ -234,6 +234,7 @@ const std::vector<std::string> kDialogMenu = {
 
 struct Figures {
   std::vector<double> keyMs, startMs, switchMs, backMs, wakeUps;
+  std::vector<double> roundStartMs;  // a v302 start beside each switch, in the same round
   std::vector<double> barBytes, barFewest, barCells, switchBytes, switchFewest, backBytes, backFewest;
 };
 
@@ -269,9 +270,16 @@ void MeasureIdle(Session& s, Figures& f, int rounds) {
   }
 }
 
+double StartOnce(const std::vector<std::string>& argv, const ReturnStart* r, const fs::path& dir,
+                 const Environment& env = {});
+
 Figures MeasureSuite(const fs::path& bin, int rounds) {
   Figures f;
   ReturnStart r = PrepareReturn(bin);
+  // A machine's speed drifts over a run (a virtual machine's host is
+  // busier at times), so each switch is set beside a start made just
+  // after it, in a data directory of its own.
+  ReturnStart side = PrepareReturn(bin);
   r.Arm();
   Session s;
   s.Start({(bin / "v302").string()}, r.dir);
@@ -297,9 +305,11 @@ Figures MeasureSuite(const fs::path& bin, int rounds) {
     f.backMs.push_back(Ms(s.lastByte - t0));
     f.backBytes.push_back(static_cast<double>(s.out.size() - at));
     f.backFewest.push_back(static_cast<double>(FewestBytes(before, s.screen)));
+    f.roundStartMs.push_back(StartOnce({(bin / "v302").string()}, &side, side.dir));
   }
   std::error_code ec;
   fs::remove_all(r.dir, ec);
+  fs::remove_all(side.dir, ec);
   return f;
 }
 
@@ -325,7 +335,7 @@ struct Starts {
 };
 
 double StartOnce(const std::vector<std::string>& argv, const ReturnStart* r, const fs::path& dir,
-                 const Environment& env = {}) {
+                 const Environment& env) {
   if (r != nullptr) r->Arm();
   Session s;
   s.Start(argv, dir, env);
@@ -444,6 +454,10 @@ int main(int argc, char** argv) {
       "");
   Row("  ... as a share of one v302 start", Fmt(med(now.switchMs) / med(now.startMs), "x", 2),
       before.empty() ? "" : Fmt(med(old.switchMs) / med(old.startMs), "x", 2), "");
+  Row("  ... the v302 starts beside them", Fmt(med(now.roundStartMs), " ms", 2), Fmt(med(old.roundStartMs), " ms", 2),
+      "");
+  Row("  ... as a share of a start beside it (per round)", Fmt(ratio(now.switchMs, now.roundStartMs), "x", 2),
+      before.empty() ? "" : Fmt(ratio(old.switchMs, old.roundStartMs), "x", 2), "");
   Row("dayreview -> v302 (Esc -> main menu drawn)", Fmt(med(now.backMs), " ms", 2), Fmt(med(old.backMs), " ms", 2),
       "");
   Row("bytes for one main-menu bar move", Fmt(med(now.barBytes), " B", 0), Fmt(med(old.barBytes), " B", 0),

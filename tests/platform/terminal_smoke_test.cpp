@@ -61,6 +61,11 @@ TEST(TerminalSmoke, StartedProgramTakesOverTheScreenWithoutClearingIt) {
   EXPECT_EQ(sent.find(kProgramScreen), std::string::npos) << "the program's screen was entered again";
   EXPECT_EQ(sent.find(kMouseOff), std::string::npos) << "mouse reporting went off in between";
   EXPECT_EQ(sent.find("MAIN MENU"), std::string::npos) << "cells the terminal showed already were sent again";
+  // The started program draws with the terminal and character set its
+  // starter described: frames as UTF-8 box characters, and the mouse's
+  // help text, since the terminal reports a mouse.
+  EXPECT_NE(sent.find("\xe2\x95"), std::string::npos) << "no box character in UTF-8";
+  EXPECT_NE(sent.find("PUSH mouse"), std::string::npos) << "the started program knows of no mouse";
 
   // Ended from outside: the terminal is put back, the status tells the signal.
   before = t.out.size();
