@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -152,6 +154,76 @@ TEST_F(Installed, RelativeDataDirectoryIsTakenFromWhereTheCommandWasGiven) {
   unsetenv("VELTRAM_HOME");
   EXPECT_TRUE(fs::exists(data / "generic.NDX"));
   EXPECT_FALSE(fs::exists(prefix / tmp.path.filename())) << "not taken from the launcher's folder";
+}
+
+// The launcher in a source checkout, around stand-ins for the build tool
+// and the programs: it builds when nothing is built and again after the
+// checkout changed (git's index is newer than the last build), with the
+// presets of its own folder whichever folder the command was given in,
+// and otherwise goes straight to v302.
+class SourceLauncher : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(tmp.path.empty());
+    tree = tmp.path / "checkout";
+    for (const char* d : {"mainprog", ".git", "scripts", "data", "tools"}) fs::create_directories(tree / d);
+    fs::copy_file(fs::path(VELTRAM_SOURCE_DIR) / "veltram", tree / "veltram");
+    Script(tree / "scripts" / "install-deps", "exit 0\n");
+    { std::ofstream(tree / ".git" / "index") << "index"; }
+    { std::ofstream(tree / "data" / "fish.dat") << "chart\r\n"; }
+    // The build tool notes the folder it ran in; a build leaves programs
+    // that say where they were started.
+    Script(tree / "tools" / "cmake",
+           "echo \"$PWD $*\" >> " + Quote(tmp.path / "cmake.log") + "\n"
+           "mkdir -p build/app/bin && : > build/app/build.ninja\n"
+           "for p in v302 mealtally dayreview; do\n"
+           "  printf '#!/bin/sh\\necho \"%s in $PWD\"\\n' $p > build/app/bin/$p; chmod +x build/app/bin/$p\n"
+           "done\n");
+    other = tmp.path / "elsewhere";
+    data = tmp.path / "data";
+    fs::create_directories(other);
+  }
+  static void Script(const fs::path& path, const std::string& body) {
+    { std::ofstream(path) << "#!/bin/sh\n" << body; }
+    fs::permissions(path, fs::perms::owner_all);
+  }
+  // Starts the launcher from the other folder; gives back what it printed.
+  std::string Start() {
+    std::string out;
+    std::string command = "cd " + Quote(other) + " && env PATH=" + Quote(tree / "tools") + ":/usr/bin:/bin VELTRAM_HOME=" +
+                          Quote(data) + " " + Quote(tree / "veltram");
+    EXPECT_EQ(Capture(command, out), 0) << out;
+    return out;
+  }
+  std::string Log() {
+    std::ifstream in(tmp.path / "cmake.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  TempDir tmp;
+  fs::path tree, other, data;
+};
+
+TEST_F(SourceLauncher, BuildsInItsOwnFolderOnlyWhenTheCheckoutChanged) {
+  std::string out = Start();
+  EXPECT_NE(out.find("v302 in " + data.string()), std::string::npos) << out;
+  std::string log = Log();
+  EXPECT_NE(log.find(tree.string() + " --preset app"), std::string::npos) << log;
+  EXPECT_NE(log.find(tree.string() + " --build --preset app"), std::string::npos) << log;
+  EXPECT_EQ(log.find(other.string()), std::string::npos) << "the build ran where the command was given:\n" << log;
+  EXPECT_TRUE(fs::exists(tree / "build" / "app" / ".built"));
+  EXPECT_TRUE(fs::exists(data / "fish.dat"));
+
+  // Built and seeded: straight to v302.
+  out = Start();
+  EXPECT_NE(out.find("v302 in " + data.string()), std::string::npos) << out;
+  EXPECT_EQ(Log(), log) << "built again with nothing changed";
+
+  // A checkout, pull or commit rewrites git's index: the next start builds.
+  fs::last_write_time(tree / ".git" / "index",
+                      fs::last_write_time(tree / "build" / "app" / ".built") + std::chrono::seconds(2));
+  out = Start();
+  EXPECT_NE(out.find("v302 in " + data.string()), std::string::npos) << out;
+  EXPECT_NE(Log().find(tree.string() + " --build --preset app", log.size()), std::string::npos) << Log();
 }
 
 }  // namespace
