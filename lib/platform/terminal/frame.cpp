@@ -12,13 +12,6 @@ namespace velt::term {
 
 namespace {
 
-}  // namespace
-std::string TermString(const char* name);
-namespace {
-
-std::string Cap(const char* name) { return TermString(name); }
-bool Flag(const char* name) { return TermFlag(name); }
-
 // Shortest of the candidates that exist.
 std::string Shortest(std::initializer_list<std::string> texts) {
   const std::string* best = nullptr;
@@ -108,21 +101,22 @@ std::string WithoutPadding(std::string s) {
   return s;
 }
 
+// A string, number or flag of the description loaded ("" / 0 / false when
+// it has none).
+std::string Cap(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return "";
+  return WithoutPadding(s);
+}
+int Number(const char* name) { return std::max(0, tigetnum(name)); }
+bool Flag(const char* name) { return tigetflag(name) > 0; }
+
 }  // namespace
 
 bool LoadTerminalDescription(int fd) {
   int error = 0;
   return setupterm(nullptr, fd, &error) == 0;  // OK
 }
-
-std::string TermString(const char* name) {
-  const char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return "";
-  return WithoutPadding(s);
-}
-
-int TermNumber(const char* name) { return tigetnum(name); }
-bool TermFlag(const char* name) { return tigetflag(name) > 0; }
 
 TermStrings LoadTermStrings() {
   TermStrings s;
@@ -140,9 +134,9 @@ TermStrings LoadTermStrings() {
   s.wrapGlitch = Flag("xenl");
   s.eraseInColour = Flag("bce");
   s.hardCopy = Flag("hc");
-  s.colours = std::max(0, TermNumber("colors"));
-  s.rowsGiven = std::max(0, TermNumber("lines"));
-  s.colsGiven = std::max(0, TermNumber("cols"));
+  s.colours = Number("colors");
+  s.rowsGiven = Number("lines");
+  s.colsGiven = Number("cols");
   // The cursor keys' own moves are no use without their back-space form.
   if (s.cub1 == "\b") s.cub1.clear();
   return s;

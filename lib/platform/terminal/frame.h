@@ -62,12 +62,7 @@ void ForEachString(Strings& s, F&& f) {
 // Loads the description of the terminal named by TERM for the terminal
 // on fd; false when there is none.
 bool LoadTerminalDescription(int fd);
-// A string, number or flag of the description loaded ("" / -1 / false
-// when it has none).
-std::string TermString(const char* name);
-int TermNumber(const char* name);
-bool TermFlag(const char* name);
-// The strings of the description loaded.
+// The strings, flags and numbers of the description loaded.
 TermStrings LoadTermStrings();
 // A parameterised string with its parameters filled in.
 std::string Expand(const std::string& cap, int p1, int p2 = 0);
