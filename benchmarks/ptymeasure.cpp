@@ -270,8 +270,14 @@ void MeasureIdle(Session& s, Figures& f, int rounds) {
   }
 }
 
+// One start until the main menu is drawn whole; -1 when it never is.
 double StartOnce(const std::vector<std::string>& argv, const ReturnStart* r, const fs::path& dir,
-                 const Environment& env = {});
+                 const Environment& env = {}) {
+  if (r != nullptr) r->Arm();
+  Session s;
+  s.Start(argv, dir, env);
+  return TimeToMenu(s, 10000);
+}
 
 Figures MeasureSuite(const fs::path& bin, int rounds) {
   Figures f;
@@ -334,13 +340,6 @@ struct Starts {
   std::vector<double> now, before, launcher, direct, dialog;
 };
 
-double StartOnce(const std::vector<std::string>& argv, const ReturnStart* r, const fs::path& dir,
-                 const Environment& env) {
-  if (r != nullptr) r->Arm();
-  Session s;
-  s.Start(argv, dir, env);
-  return TimeToMenu(s, 10000);
-}
 
 // The v302 a launcher starts: a source checkout's own build, else an
 // installed tree's, else the programs measured.
