@@ -156,7 +156,7 @@ std::string RecipeNameProblem(const std::string& typed, const RecipeBook& book, 
   if (static_cast<int>(stored.size()) > kNameWidth) return "A name takes at most 20 characters.";
   for (size_t i = 0; i < book.recipes.size(); ++i)
     if (static_cast<int>(i) != self && UpperCase(book.recipes[i].name) == UpperCase(stored))
-      return "You have a recipe named " + ShowCommas(stored) + " already.";
+      return "You have a recipe named " + ShowCommas(book.recipes[i].name) + " already.";
   return "";
 }
 
