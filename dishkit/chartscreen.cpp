@@ -217,12 +217,15 @@ void BrowseToTake(DishkitState& s, ItemTaker& taker, const std::string& caption,
   WriteTitle(con, 5, "[ <ENTER> " + taker.word + "   F find   F1 help   <ESC> back to " + taker.backTo + " ]");
   QPRINT(con, 2, 2, Pad(kListHead, 78), NewestWindow(con).attr);
   int current = 0;
-  std::string lastFind;
+  std::string lastFind, note;
   for (;;) {
     DrawList(con, items, current);
     DrawDetail(con, items, current);
+    // What the last Enter did, on the page line until the next key.
+    if (!note.empty()) QPRINT(con, kListTop + kPageRows, 40, Pad(note, 38), NewestWindow(con).attr);
     ParkCursor(con);
     KeyPair k = WaitForAnyKeyOrMouse(con);
+    note.clear();
     if (MoveInList(k, static_cast<int>(items.size()), current)) continue;
     if (k.key == keys::Esc) break;
     if (k.key == 0 && k.scan == keys::F1) {
@@ -259,8 +262,7 @@ void BrowseToTake(DishkitState& s, ItemTaker& taker, const std::string& caption,
     }
     if (k.key != keys::Enter || items.empty()) continue;
     size_t i = static_cast<size_t>(current);
-    if (taker.take(items[i], i < sources.size() ? sources[i] : std::string()))
-      QPRINT(con, kListTop + kPageRows, 40, Pad(taker.done, 38), NewestWindow(con).attr);
+    if (taker.take(items[i], i < sources.size() ? sources[i] : std::string())) note = taker.done;
   }
   CloseWindow(con);
 }
