@@ -65,20 +65,26 @@ std::array<std::string, 8> ValuesOf(const std::string& line) {
           f[field::Chl],  f[field::Sod], f[field::Pot], f[field::Fib]};
 }
 
-// A line of text typed in a small window; false for Esc.
-bool AskText(Console& con, const std::string& caption, const std::string& label, int width, std::string& text) {
+// A line of text typed in a small window; false for Esc.  A number field
+// starts empty, with the value it has shown beside it, so that what is
+// typed is the new value; Enter on it empty keeps the value.
+bool AskText(Console& con, const std::string& caption, const std::string& label, int width, std::string& text,
+             bool number = false) {
   int cols = std::max(44, static_cast<int>(label.size()) + width + 10);
   int left = 41 - cols / 2;
   OpenWindow(con, 10, left, 6, cols, PairAttr(con, 0, 6), 4, 1, 1);
   WriteTitle(con, 2, "[ " + caption + " ]");
   WriteInWindow(con, 2, 3, label);
+  if (number) WriteInWindow(con, 3, 3, "now " + text + "; <ENTER> alone keeps it");
   WriteTitle(con, 5, "[ <ENTER> accept   <ESC> cancel ]");
   SetTextPair(con, 7, 1);
   std::string typed;
-  bool esc = EditText(con, 12, left + 4 + static_cast<int>(label.size()), width, typed, text);
+  bool esc = EditText(con, 12, left + 4 + static_cast<int>(label.size()), width, typed, number ? "" : text);
   CloseWindow(con);
   if (esc) return false;
-  text = Trimmed(typed);
+  typed = Trimmed(typed);
+  if (number && typed.empty()) return false;
+  text = typed;
   return true;
 }
 
@@ -130,7 +136,7 @@ void DrawRecipe(DishkitState& s, RecipeView& v, int current) {
   Console& con = s.con;
   const WindowEntry& w = NewestWindow(con);
   const Recipe& r = v.recipe;
-  std::string chart = r.chart.empty() ? "(chosen at the first save)" : UpperCase(CustomChartFile(r.chart, s.Extension));
+  std::string chart = r.chart.empty() ? "not chosen" : UpperCase(CustomChartFile(r.chart, s.Extension));
   QPRINT(con, 2, 2,
          Pad(" Name: " + Pad(ShowCommas(r.name), 20) + "  Portions: " + Pad(r.portions, 2) +
                  "  Unit: " + Pad(ShowCommas(r.units), 8) + "  Chart: " + chart,
@@ -257,6 +263,14 @@ void SaveRecipeNow(DishkitState& s, RecipeView& v) {
   }
   Recipe r = v.recipe;
   std::string title;
+  bool listed = std::any_of(s.index.entries.begin(), s.index.entries.end(),
+                            [&](const IndexEntry& e) { return UpperCase(e.stem) == UpperCase(r.chart); });
+  if (!r.chart.empty() && !listed) {
+    Tell(con, {UpperCase(CustomChartFile(r.chart, s.Extension)) + " is no longer in your index;",
+               "please choose the chart the dish goes into."});
+    r.chart.clear();
+    r.savedItem.clear();
+  }
   if (r.chart.empty()) {
     if (!ChooseChart(s, "SAVE THE DISH INTO", r.chart, title)) return;
   } else {
@@ -278,7 +292,7 @@ void EditRecipe(DishkitState& s, RecipeBook& book, size_t index, Recipe recipe) 
   v.stale = StaleIngredients(v.recipe);
   OpenWindow(con, 1, 1, 24, 80, PairAttr(con, 0, 3), 2, 0, 0);
   WriteTitle(con, 2, "[ RECIPE: " + ShowCommas(v.recipe.name) + " ]");
-  WriteTitle(con, 5, "[ A add  F factor  DEL remove  N name  P portions  U unit  S save  F1  <ESC> ]");
+  WriteTitle(con, 5, "[ A add  F factor  R remove  N name  P portions  U unit  S save  F1  <ESC> ]");
   if (!v.stale.empty())
     Tell(con, {std::to_string(v.stale.size()) + " ingredient(s), marked !, no longer match their chart;",
                "they are kept as they were taken."});
@@ -326,7 +340,7 @@ void EditRecipe(DishkitState& s, RecipeBook& book, size_t index, Recipe recipe) 
         if (n > 0) {
           Ingredient& g = v.recipe.ingredients[static_cast<size_t>(current)];
           std::string factor = g.factor;
-          if (!AskText(con, "Portion factor", "Factor:", kRecipeFactorWidth, factor)) break;
+          if (!AskText(con, "Portion factor", "Factor:", kRecipeFactorWidth, factor, true)) break;
           factor = CleanText(factor, 2);
           if (std::string p = FactorProblem(factor); !p.empty()) v.message = p;
           else if (factor != g.factor) {
@@ -355,7 +369,7 @@ void EditRecipe(DishkitState& s, RecipeBook& book, size_t index, Recipe recipe) 
       }
       case 'P': {
         std::string portions = v.recipe.portions;
-        if (!AskText(con, "Portions", "The dish makes this many portions:", kPortionsWidth, portions)) break;
+        if (!AskText(con, "Portions", "The dish makes this many portions:", kPortionsWidth, portions, true)) break;
         if (std::string p = PortionsProblem(portions); !p.empty()) v.message = p;
         else if (portions != v.recipe.portions) {
           v.recipe.portions = portions;
