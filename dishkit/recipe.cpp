@@ -87,11 +87,20 @@ RecipeBook LoadRecipeBook(const std::string& userName) {
   if (!FileExists(name)) return book;
   std::vector<std::string> lines = ReadLines(name);
   Recipe* open = nullptr;
-  std::vector<std::string> openLines;  // the lines of the recipe being read, for one that does not close
+  std::vector<std::string> openLines;   // the lines of the recipe being read, for one that breaks off
+  std::vector<std::string> strayLines;  // lines of no kind the book writes, inside that recipe
+  // A recipe that breaks off (the file ends, or the next recipe starts,
+  // before its "end") is not taken; its lines are kept as they stand.
+  auto breakOff = [&] {
+    book.recipes.pop_back();
+    book.otherLines.insert(book.otherLines.end(), openLines.begin(), openLines.end());
+    open = nullptr;
+  };
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (i == 0 && line == kBookHeader) continue;
     auto [word, rest] = Word(line);
+    if (open && word == "recipe") breakOff();
     if (!open) {
       if (word == "recipe") {
         book.recipes.emplace_back();
@@ -99,6 +108,7 @@ RecipeBook LoadRecipeBook(const std::string& userName) {
         open->name = UnescapedText(rest);
         open->units.clear();
         openLines = {line};
+        strayLines.clear();
       } else {
         book.otherLines.push_back(line);
       }
@@ -114,17 +124,14 @@ RecipeBook LoadRecipeBook(const std::string& userName) {
       auto [factor, item] = Word(more);
       open->ingredients.push_back({UnescapedText(chart), UnescapedText(item), UnescapedText(factor)});
     } else if (word == "end") {
+      // The recipe is taken; a line of no kind the book writes is kept too.
+      book.otherLines.insert(book.otherLines.end(), strayLines.begin(), strayLines.end());
       open = nullptr;
     } else {
-      // A line of no kind the book writes: the recipe is kept, the line too.
-      book.otherLines.push_back(line);
+      strayLines.push_back(line);
     }
   }
-  if (open) {
-    // A recipe the file breaks off in is not taken; its lines are kept.
-    book.recipes.pop_back();
-    book.otherLines.insert(book.otherLines.end(), openLines.begin(), openLines.end());
-  }
+  if (open) breakOff();
   return book;
 }
 
