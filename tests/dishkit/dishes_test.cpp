@@ -10,6 +10,7 @@
 #include "itemline.h"
 #include "recipe.h"
 #include "scenario.h"
+#include "search.h"
 #include "text.h"
 #include "userdata.h"
 
@@ -122,8 +123,13 @@ TEST(Dishes, ALentilStewOfThreeChartsCountedAsOneItem) {
   });
   s.Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("T  dishKit food table editor")) << s.Dump(); });
 
-  // The counter: tag the dish with 1.5.
-  s.Press("c").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("B  Dishes")) << s.Dump(); });
+  // The counter: its search finds the dish; tag it with 1.5.
+  s.Press("c").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("B  Dishes")) << s.Dump();
+    std::vector<std::string> found = FindMatches(SearchChartFiles("ANNA"), SearchKey("stew"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(SplitItemLine(found[0])[field::Item], "Lentil stew");
+  });
   s.Press("b").Then([&] { EXPECT_TRUE(s.ScreenHas("Lentil stew")) << s.Dump(); });
   Tag(s, "1.5");
   s.Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump(); });
