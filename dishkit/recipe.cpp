@@ -87,34 +87,30 @@ RecipeBook LoadRecipeBook(const std::string& userName) {
   if (!FileExists(name)) return book;
   std::vector<std::string> lines = ReadLines(name);
   Recipe* open = nullptr;
-  std::vector<std::string> openLines;   // the lines of the recipe being read, for one that breaks off
-  std::vector<std::string> strayLines;  // lines of no kind the book writes, inside that recipe
+  std::vector<std::string> strayLines;  // lines of no kind the book writes, inside the recipe being read
   // A recipe that breaks off (the file ends, or the next recipe starts,
-  // before its "end") is not taken; its lines are kept as they stand.
-  auto breakOff = [&] {
-    book.recipes.pop_back();
-    book.otherLines.insert(book.otherLines.end(), openLines.begin(), openLines.end());
+  // before its "end") is taken as far as it goes.
+  auto close = [&] {
+    book.otherLines.insert(book.otherLines.end(), strayLines.begin(), strayLines.end());
+    strayLines.clear();
     open = nullptr;
   };
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (i == 0 && line == kBookHeader) continue;
     auto [word, rest] = Word(line);
-    if (open && word == "recipe") breakOff();
+    if (open && word == "recipe") close();
     if (!open) {
       if (word == "recipe") {
         book.recipes.emplace_back();
         open = &book.recipes.back();
         open->name = UnescapedText(rest);
         open->units.clear();
-        openLines = {line};
-        strayLines.clear();
       } else {
         book.otherLines.push_back(line);
       }
       continue;
     }
-    openLines.push_back(line);
     if (word == "portions") open->portions = UnescapedText(rest);
     else if (word == "units") open->units = UnescapedText(rest);
     else if (word == "chart") open->chart = UnescapedText(rest);
@@ -124,14 +120,12 @@ RecipeBook LoadRecipeBook(const std::string& userName) {
       auto [factor, item] = Word(more);
       open->ingredients.push_back({UnescapedText(chart), UnescapedText(item), UnescapedText(factor)});
     } else if (word == "end") {
-      // The recipe is taken; a line of no kind the book writes is kept too.
-      book.otherLines.insert(book.otherLines.end(), strayLines.begin(), strayLines.end());
-      open = nullptr;
+      close();
     } else {
       strayLines.push_back(line);
     }
   }
-  if (open) breakOff();
+  if (open) close();
   return book;
 }
 
@@ -234,9 +228,13 @@ std::string PortionItem(const Recipe& recipe, std::string& problem) {
     }
   }
   // The whole dish may be wider than a column; one portion must fit.
+  // A name or unit read from a file edited by hand may hold a plain comma.
+  Recipe stored = recipe;
+  stored.name = StoreCommas(recipe.name);
+  stored.units = StoreCommas(recipe.units);
   ValueWarning dishWarning, portionWarning;
   std::string line =
-      DivideItemLine(DishLine(recipe, DishSums(recipe, dishWarning)), NumericValue(recipe.portions), portionWarning);
+      DivideItemLine(DishLine(stored, DishSums(recipe, dishWarning)), NumericValue(recipe.portions), portionWarning);
   ItemFields f = SplitItemLine(line);
   if (portionWarning.raised) {
     for (int k = field::Cals; k < kItemFields; ++k)

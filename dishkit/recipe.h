@@ -59,7 +59,10 @@ struct RecipeBook {
 // "<name>.RCP".
 std::string RecipeFileName(const std::string& userName);
 
-// Reads the user's recipes (a missing file gives an empty book).
+// Reads the user's recipes (a missing file gives an empty book).  A recipe
+// the file breaks off in (no "end" before the file ends or the next recipe
+// starts) is taken as far as it goes; lines of no kind the file holds are
+// kept, to be written after the recipes.
 RecipeBook LoadRecipeBook(const std::string& userName);
 // The lines of the file: the header, each recipe, then the other lines.
 std::vector<std::string> RecipeBookLines(const RecipeBook& book);

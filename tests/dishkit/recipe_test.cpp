@@ -136,6 +136,8 @@ TEST(RecipeNames, NamesUnitsAndFactors) {
   EXPECT_EQ(problem, "A name takes at most 20 characters.");
   r.name = StoreCommas("Stew, lentil");
   EXPECT_EQ(SplitItemLine(PortionItem(r, problem))[field::Item], "Stew\x15 lentil");
+  r.name = "Stew, lentil";  // a plain comma, as a file edited by hand may hold it
+  EXPECT_EQ(SplitItemLine(PortionItem(r, problem))[field::Item], "Stew\x15 lentil");
 }
 
 TEST(RecipeFile, ReadableTextThatReadsBackTheSame) {
@@ -166,13 +168,16 @@ TEST(RecipeFile, ReadableTextThatReadsBackTheSame) {
   EXPECT_EQ(again.recipes[1], book.recipes[1]);
   EXPECT_EQ(again.otherLines, book.otherLines);
 
-  // A recipe the file breaks off in is not taken, and its lines are kept.
+  // A recipe the file breaks off in is taken as far as it goes; a line of
+  // no kind the file writes is kept, after the recipes.
   Lines cut = lines;
-  cut.erase(cut.begin() + 8, cut.end());  // through the first recipe's ingredients, no "end"
+  cut.erase(cut.begin() + 7, cut.end());  // through its first ingredient, no "end"
+  cut.insert(cut.begin() + 3, "colour blue");
   s.WriteFile("ANNA.RCP", cut);
   RecipeBook broken = LoadRecipeBook("ANNA");
-  EXPECT_TRUE(broken.recipes.empty());
-  EXPECT_EQ(broken.otherLines, Lines(cut.begin() + 1, cut.end()));
+  ASSERT_EQ(broken.recipes.size(), 1u);
+  EXPECT_EQ(broken.recipes[0].ingredients, std::vector<Ingredient>{r.ingredients[0]});
+  EXPECT_EQ(broken.otherLines, Lines{"colour blue"});
 }
 
 // A chart with an item before and after the dish's place.
