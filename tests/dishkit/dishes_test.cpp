@@ -130,6 +130,13 @@ TEST(Dishes, ALentilStewOfThreeChartsCountedAsOneItem) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(SplitItemLine(found[0])[field::Item], "Lentil stew");
   });
+  s.Press("?").Press("stew").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("FOOD TABLE FILE STEW.DAT")) << s.Dump();
+    int row = s.FindRow("Lentil stew");
+    ASSERT_NE(row, 0);
+    EXPECT_NE(s.Row(row).find("portion"), std::string::npos);
+  });
+  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("B  Dishes")) << s.Dump(); });  // the result, the search
   s.Press("b").Then([&] { EXPECT_TRUE(s.ScreenHas("Lentil stew")) << s.Dump(); });
   Tag(s, "1.5");
   s.Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump(); });
