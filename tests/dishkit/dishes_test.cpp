@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "files.h"
 #include "input.h"
 #include "itemline.h"
 #include "recipe.h"
@@ -216,6 +217,51 @@ TEST(Dishes, ARecipeWhoseChartsChangedStillOpens) {
   Lines chart = s.Lines("DISHES.ANN");
   ASSERT_EQ(chart.size(), 2u);
   EXPECT_EQ(SplitItemLine(chart[1])[field::Cals], "177");  // (124 + 230) / 2: the broth as it was taken
+}
+
+// The save from the recipe screen with each write and rename failing in
+// turn: the error screen, then v302; the chart and the recipe file are
+// both as they were, or both as saved.
+TEST(Dishes, AFailedSaveEndsOnTheErrorScreenWithNothingWrittenHalf) {
+  long faults = 0;
+  for (long fault = 0;; ++fault) {
+    Scenario s;
+    WriteCharts(s);
+    s.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "12/21/93", "NONE", "3.02b", "6"});
+    s.WriteFile("ANNA.NDX", {"\x0E" "DISHES\x0F" "Dishes\x10"});
+    s.WriteFile("DISHES.ANN", {"Dishes", kOnion});
+    RecipeBook book = LoadRecipeBook("ANNA");
+    Recipe r;
+    r.name = "Soup";
+    r.portions = "2";
+    r.chart = "DISHES";
+    r.ingredients = {{"bev.dat", kBroth, "2"}};
+    ASSERT_EQ(SaveRecipe(book, 0, r, "ANN", "Dishes"), "");
+    const Lines chartBefore = s.Lines("DISHES.ANN"), bookBefore = s.Lines("ANNA.RCP");
+
+    bool failed = false;
+    s.Press("k").Enter().Press("p").Press("4").Enter().Then([fault] { InjectFileFault(fault); }).Press("s");
+    s.Then([&] {
+      failed = s.ScreenHas("Error #");
+      EXPECT_TRUE(failed || s.ScreenHas("Saved")) << s.Dump();
+    });
+    s.Press(" ").Esc().Esc().Esc();
+    s.Run("dishkit", {}, "v302");
+    InjectFileFault(-1);
+    EXPECT_EQ(s.machine.started, Lines{"v302.exe"});
+    Lines chart = s.Lines("DISHES.ANN"), rcp = s.Lines("ANNA.RCP");
+    if (failed) {
+      EXPECT_EQ(chart, chartBefore) << "fault " << fault;
+      EXPECT_EQ(rcp, bookBefore) << "fault " << fault;
+      ++faults;
+      continue;
+    }
+    ASSERT_EQ(chart.size(), 3u);
+    EXPECT_EQ(SplitItemLine(chart[2])[field::Cals], "31");  // 124 / 4, in the place of 62
+    EXPECT_EQ(LoadRecipeBook("ANNA").recipes[0].portions, "4");
+    break;
+  }
+  EXPECT_GE(faults, 4) << "each file is written and renamed";
 }
 
 TEST(Dishes, BadInputIsToldAndNothingIsWritten) {
