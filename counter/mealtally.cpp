@@ -28,7 +28,6 @@ namespace {
 constexpr const char* kDefaultWeight = "150";
 // The list editor's scratch copy of the day's list.
 constexpr const char* kEditScratchFile = "EDIT";
-constexpr const char* kMemoryFlagFile = "memory.dat";
 
 void ShowMemoryFigures(CounterState& st) {
   if (st.ShowMemory) ShowFreeMemoryBox(st.con);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "errors.h"
+#include "platform/suitenames.h"
 #include "files.h"
 #include "text.h"
 
@@ -11,17 +12,24 @@ namespace velt {
 
 namespace {
 
-// Stems the suite gives files of its own, and the standard charts'.
-constexpr std::array<std::string_view, 43> kSuiteStems = {
-    "VELT",     "TEMP1",    "TEMP",     "TEMP11",   "TEMPDAT",  "DATELIST", "DTLST3",   "DATEDAT",
-    "MODATE",   "MODATE1",  "MODD",     "DTLTEST",  "VLTADDL",  "VLTDIR",   "MEMORY",   "SLOMOUSE",
-    "NUNAME",   "KGX",      "EDIT",     "GENERIC",  "EXERCISE", "V302",     "MEALTALL", "DAYREVIE",
-    "PLOTTER",  "DISHKIT",  "BEV",      "DAIRY",    "FAST",     "FISH",     "FRUIT",    "GRAIN",
-    "MIXED",    "MEATS",    "NUTS",     "OILSFAT",  "PORK",     "POULTRY",  "SAUCE",    "SAUSAGE",
-    "SOUP",     "SUGAR",    "VEGET"};
+// Stems of the suite's files beside those of its table of names, and the
+// standard charts'.
+constexpr std::array<std::string_view, 22> kOtherSuiteStems = {
+    "VELT",  "TEMP11", "EDIT",  "GENERIC", "EXERCISE", "BEV",   "DAIRY", "FAST",    "FISH",  "FRUIT", "GRAIN",
+    "MIXED", "MEATS",  "NUTS",  "OILSFAT", "PORK",     "POULTRY", "SAUCE", "SAUSAGE", "SOUP", "SUGAR", "VEGET"};
+
+// A name's stem as a chart stem: up to the first ".", in capitals, at most
+// 8 characters.
+std::string ChartStemOf(std::string_view name) {
+  std::string stem = UpperCase(name.substr(0, name.find('.')));
+  if (stem.size() > 8) stem.resize(8);
+  return stem;
+}
 
 bool IsSuiteStem(const std::string& stem) {
-  for (std::string_view s : kSuiteStems)
+  for (const SuiteName& own : kSuiteNames)
+    if (own.chartStem && ChartStemOf(own.name) == stem) return true;
+  for (std::string_view s : kOtherSuiteStems)
     if (stem == s) return true;
   // Any chart the generic index lists is a standard chart too.
   std::string generic = kGenericIndex;

@@ -1,5 +1,7 @@
 #include "display.h"
 
+#include "platform/suitenames.h"
+
 #include "errors.h"
 #include "files.h"
 #include "input.h"
@@ -138,7 +140,7 @@ void ReloadDisplaySettings(Console& con, const std::string& userName, DisplaySet
 }
 
 void ShowFreeMemoryBox(Console& con) {
-  if (!FileExists("memory.dat")) return;
+  if (!FileExists(kMemoryFlagFile)) return;
   SetTextPair(con, 0, 3);
   PrintAt(con, 21, 71, "Available");
   PrintAt(con, 22, 71, " Memory  ");

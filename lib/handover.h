@@ -7,18 +7,14 @@
 #include <string_view>
 
 #include "display.h"
+#include "platform/suitenames.h"
 #include "windows.h"
 
 namespace velt {
 
-inline constexpr const char* kHandOverFile = "temp1.dat";
 inline constexpr const char* kVersion = "3.02b";
-inline constexpr const char* kMainProgramFile = "v302.exe";
 // A first name as typed: at most this many characters make the file stem.
 inline constexpr int kMaxUserNameLength = 8;
-// Left by another program of the suite: its first line is the user to
-// switch to at v302's next start.
-inline constexpr const char* kUserSwitchFile = "nuname.dat";
 
 struct HandOver {
   std::string UserName;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/suitenames.h"
+
 namespace velt {
 
 struct Console;
@@ -45,7 +47,6 @@ void ReadMouseSpeedFile(Console& con);
 // The pause "slomouse.dat" sets: its last line with a value v, 0 < v <= 0.5;
 // 0 when the file is missing or holds no such line.
 float MouseSpeedFromFile();
-inline constexpr const char* kMouseSpeedFile = "slomouse.dat";
 inline constexpr float kMostMouseDelay = 0.5f;
 
 KeyPair ReadKeyOrMouse(Console& con);

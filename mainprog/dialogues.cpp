@@ -16,7 +16,6 @@ namespace {
 inline constexpr const char* kDemoUser = "VELT";
 inline constexpr const char* kDemoIndexInUse = "velt.ndx";
 inline constexpr const char* kDemoIndexStored = "velt.ndd";
-inline constexpr const char* kFoodTableEditor = "dishkit.exe";
 
 // The first-name field: 8 characters on the underline of the name window.
 inline constexpr int kNameRow = 8, kNameCol = 35;
@@ -82,7 +81,7 @@ void SwapDemoUserFiles(V302State& s) {
   if (!FileExists(kDemoIndexStored)) return;
   if (!FileExists(kDemoIndexInUse)) {
     RenameFile(kDemoIndexStored, kDemoIndexInUse);
-  } else if (s.con.plat.ProgramFound(kFoodTableEditor)) {
+  } else if (s.con.plat.ProgramFound(kFoodTableEditorFile)) {
     RemoveFile(kDemoIndexStored);
   } else {
     RemoveFile(kDemoIndexInUse);

@@ -65,10 +65,9 @@ void RunExitSequence(V302State& s) {
   // here: the calorie counter removes it at its own exit, so one found now
   // was left by a counter that was cut off, and holds the day's unsaved
   // entries for the counter's next start to store.
-  for (const char* name : {"datelist.dat", "temp.dat", "temp1.dat", "modate1.dat", "dtltest.dat", "dtlst3.dat",
-                           "vltaddl.dat", "vltdir.dat", "datedat.dat"})
-    DeleteIfExists(name);
-  std::string list = "tempdat.dat";
+  for (const SuiteName& own : kSuiteNames)
+    if (own.goneAtExit) DeleteIfExists(std::string(own.name));
+  std::string list = kSearchListFile;
   if (FileExists(list)) {
     for (const std::string& line : ReadLines(list)) {
       std::string name = CleanText(line, 2);
@@ -164,8 +163,7 @@ void RunV302(V302State& s, const std::vector<std::string>& args) {
   ReloadDisplaySettings(con, s.UserName, s.display);
   if (s.LastChoice <= 0) CheckAndBackUpDataFile(s);
 
-  std::string memory = "memory.dat";
-  s.ShowMemory = FileExists(memory);
+  s.ShowMemory = FileExists(kMemoryFlagFile);
   RunMainMenu(s);
   RunExitSequence(s);
 }

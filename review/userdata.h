@@ -9,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/suitenames.h"
+
 namespace velt {
 
 inline constexpr const char* kRevision3 = "V3.0";
-inline constexpr const char* kKilogramFlagFile = "kgx.dat";
 inline constexpr int kTidyMaxRecords = 300;
 inline constexpr int kTidyDropOldest = 50;
 // Weights are stored in pounds; kilograms are pounds divided by this.

@@ -26,14 +26,6 @@ namespace {
 // "tempdat.dat" is read up to this many lines.
 constexpr size_t kMaxSearchListLines = 10000;
 
-// Names of the suite's own files that a result must never take, even while
-// they are missing: a flag file's mere presence switches a program's
-// behaviour, and "tempdat.dat" would list the result inside itself.
-constexpr std::array<std::string_view, 16> kSuiteFiles = {
-    kSearchListFile, kHandOverFile, "memory.dat", kKilogramFlagFile, "slomouse.dat", "nuname.dat",
-    kDateListFile,   "dtlst3.dat",  "datedat.dat", "modate.dat", kPendingRecordsFile, "temp.dat",
-    "modate1.dat",   "dtltest.dat", "vltaddl.dat", "vltdir.dat"};
-
 bool SameName(std::string_view a, std::string_view b) { return UpperCase(a) == UpperCase(b); }
 
 // The lines of "tempdat.dat": the result files this stay in the suite has
@@ -115,7 +107,11 @@ ResultPlace CheckResultPlace(const std::string& key, const std::vector<std::stri
   ResultPlace place;
   std::string result = SearchResultName(key);
   bool reserved = false;
-  for (std::string_view own : kSuiteFiles) reserved = reserved || SameName(own, result);
+  // A result never takes the name of one of the suite's own files, even
+  // while it is missing: a flag file's mere presence switches a program's
+  // behaviour, and the search list would list the result inside itself.
+  for (const SuiteName& own : kSuiteNames)
+    if (own.kind != SuiteFileKind::kProgram) reserved = reserved || SameName(own.name, result);
   for (const std::string& chart : chartFiles) reserved = reserved || SameName(chart, result);
   place.disk = DiskName(key + ".dat");
   place.listed = Listed(SearchList(), result);

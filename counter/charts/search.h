@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/suitenames.h"
+
 namespace velt {
 
 struct CounterState;
 
-inline constexpr const char* kSearchListFile = "tempdat.dat";
 // The longest text the search window takes, and so the longest key.
 inline constexpr int kMaxSearchText = 8;
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/suitenames.h"
 #include "runstate.h"
 
 namespace velt {
@@ -27,11 +28,6 @@ inline constexpr int kLineLimit = 249;
 // The sort keeps the blocks of the last this many day headers.
 inline constexpr int kMaxDaysKept = 14;
 
-inline constexpr const char* kDateListFile = "datelist.dat";     // dates in file order
-inline constexpr const char* kDateCountFile = "dtlst3.dat";      // date,entry count
-inline constexpr const char* kListedDatesFile = "datedat.dat";   // file management's list
-inline constexpr const char* kModifiedDatesFile = "modate.dat";  // days to recompute at exit
-inline constexpr const char* kPendingRecordsFile = "modd.dat";   // recomputed day records
 // Copy of the working list file as it stood before the last save.
 inline constexpr const char* kSaveCopyFile = "temp";
 // Scratch names of the older way of erasing and recalling; they are

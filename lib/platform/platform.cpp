@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/suitenames.h"
+
 namespace velt {
 
 std::string ProgramStem(const std::string& fileName) {
@@ -23,8 +25,8 @@ void Platform::StartProgram(const std::string& fileName) {
 bool IsSuiteProgram(const std::string& fileName) {
   std::string stem = ProgramStem(fileName);
   for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* own : {"v302", "mealtally", "dayreview", "plotter", "dishkit", "toolbox", "onboard"})
-    if (stem == own) return true;
+  for (const SuiteName& own : kSuiteNames)
+    if (own.kind == SuiteFileKind::kProgram && stem == ProgramStem(std::string(own.name))) return true;
   return false;
 }
 
