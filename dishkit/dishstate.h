@@ -14,7 +14,7 @@ namespace velt {
 inline constexpr int kDishkitSaveStoreCells = 20000;
 
 struct DishkitState {
-  explicit DishkitState(Platform& platform) : con(platform, kDishkitSaveStoreCells) {}
+  explicit DishkitState(Platform& platform) : con(platform, {.saveCells = kDishkitSaveStoreCells}) {}
 
   Console con;
   std::string UserName;

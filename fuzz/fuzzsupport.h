@@ -15,6 +15,9 @@
 #include <string_view>
 #include <vector>
 
+// The entry point every target defines.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 namespace velt::fuzz {
 
 // Stops the run (a finding) when the condition does not hold.

@@ -16,7 +16,7 @@ void LoadDefaultTables(Console& con) {
 }
 
 void LoadMonoTables(Console& con) {
-  con.FgColor = {con.reviewMonoTable ? 7 : 15, 15, 15, 15, 15, 15, 31, 0};
+  con.FgColor = {con.options.monoFirstColour, 15, 15, 15, 15, 15, 31, 0};
   con.BgColor = {0, 7, 0, 0, 0, 0, 0, 0};
   con.MonoColors = true;
 }

@@ -13,8 +13,8 @@ struct Console;
 // An unexpected failure with its number from the error table and the
 // position where it happened (0 where none is known).
 struct VeltError : std::runtime_error {
-  VeltError(int number, const std::string& what, int position = 0)
-      : std::runtime_error(what), number(number), position(position) {}
+  VeltError(int errorNumber, const std::string& what, int where = 0)
+      : std::runtime_error(what), number(errorNumber), position(where) {}
   int number;
   int position;
 };

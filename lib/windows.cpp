@@ -36,8 +36,8 @@ const std::array<std::array<unsigned char, 8>, 5> kBorders = {{
 
 }  // namespace
 
-Console::Console(Platform& platform, int saveCells)
-    : plat(platform), saveStore(static_cast<size_t>(saveCells) + 1) {
+Console::Console(Platform& platform, ConsoleOptions setUp)
+    : plat(platform), options(setUp), saveStore(static_cast<size_t>(setUp.saveCells) + 1) {
   FgColor = {0, 3, 4, 7, 14, 15, 31, 14};
   BgColor = {0, 1, 2, 3, 4, 5, 6, 7};
 }
@@ -203,11 +203,6 @@ void WriteInWindow(Console& con, int r, int c, std::string_view text) {
 void WriteCentered(Console& con, int r, std::string_view text) {
   const WindowEntry& w = NewestWindow(con);
   QPRINTC(con, w.row + r, w.col, w.col + w.cols, text, w.attr);
-}
-
-void LocateInWindow(Console& con, int r, int c) {
-  const WindowEntry& w = NewestWindow(con);
-  Locate(con, w.row + r, w.col + c);
 }
 
 void Locate(Console& con, int row, int col) {

@@ -13,8 +13,7 @@
 namespace velt {
 
 inline constexpr int kMaxWindows = 30;
-inline constexpr int kSaveStoreCells = 8000;         // v302 and dayreview
-inline constexpr int kCounterSaveStoreCells = 9000;  // mealtally
+inline constexpr int kSaveStoreCells = 8000;
 
 // Code page 437 frame characters and shade used by the screens.
 inline constexpr unsigned char kShade = 178;
@@ -26,13 +25,20 @@ struct WindowEntry {
   int saveOffset = 0;
 };
 
+// What a program sets its console up with.
+struct ConsoleOptions {
+  int saveCells = kSaveStoreCells;  // the size of the windows' save store
+  int monoFirstColour = 15;         // FgColor[0] of the monochrome colour table
+};
+
 // The screen library's run state for one program: the machine underneath,
 // the window stack with its save store, the text cursor and colours, the
 // colour tables and the mouse settings.
 struct Console {
-  explicit Console(Platform& platform, int saveCells = kSaveStoreCells);
+  explicit Console(Platform& platform, ConsoleOptions setUp = {});
 
   Platform& plat;
+  const ConsoleOptions options;
 
   // Window stack: entries 1..30 (entry 0 unused), count of open windows.
   std::array<WindowEntry, kMaxWindows + 2> windows{};
@@ -48,7 +54,6 @@ struct Console {
   std::array<int, 8> BgColor{};
   bool MonoColors = false;
   bool monoDisplay = false;
-  bool reviewMonoTable = false;  // dayreview's monochrome FgColor[0] is 7
   int lastMonoBackdropAttr = -1;
 
   // Mouse.
@@ -74,7 +79,6 @@ void WriteTitle(Console& con, int position, std::string_view text);
 void ClearInside(Console& con);
 void WriteInWindow(Console& con, int r, int c, std::string_view text);
 void WriteCentered(Console& con, int r, std::string_view text);
-void LocateInWindow(Console& con, int r, int c);
 const WindowEntry& NewestWindow(const Console& con);
 
 // ---- text output at the cursor ----------------------------------------------

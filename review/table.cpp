@@ -52,7 +52,8 @@ struct RowFields {
 
 // dayreview's run state.
 struct ReviewState {
-  explicit ReviewState(Platform& platform) : con(platform) { con.reviewMonoTable = true; }
+  // The review table's monochrome colour table begins with grey.
+  explicit ReviewState(Platform& platform) : con(platform, {.monoFirstColour = 7}) {}
 
   Console con;
   std::string UserName;

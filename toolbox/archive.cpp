@@ -175,9 +175,9 @@ RestoreResult RestoreBackUp(const std::string& userName, const std::string& back
   // Every file of the user (as the safety copy holds it) goes that the
   // back-up does not hold under the same name, so each file comes back
   // under its own name.
-  for (const std::string& name : present) {
-    bool kept = std::any_of(a.files.begin(), a.files.end(), [&](const ArchivedFile& f) { return f.name == name; });
-    if (!kept) RemoveFile(name);
+  for (const std::string& file : present) {
+    bool kept = std::any_of(a.files.begin(), a.files.end(), [&](const ArchivedFile& f) { return f.name == file; });
+    if (!kept) RemoveFile(file);
   }
   for (const ArchivedFile& f : a.files) ReplaceFileBytes(f.name, f.bytes);
   r.restored = true;

@@ -37,7 +37,7 @@ std::string AskNewUser(ToolboxState& s) {
     WriteInWindow(con, 3, 13, "__________");
     SetTextPair(con, 0, 3);
     FieldEdit e = EditCheckedField(con, 11, 35, kMaxUserNameLength, name,
-                                   [](const std::string& e) { return FirstNameRefusal(e); });
+                                   [](const std::string& typed) { return FirstNameRefusal(typed); });
     if (e == FieldEdit::Stored) break;
     if (e == FieldEdit::Escaped) {
       name.clear();

@@ -14,9 +14,9 @@
 
 namespace velt {
 
-std::string BrowseState::ItemAt(int page, int line) const {
-  int k = ItemNumber(page, line);
-  if (line < 1 || line > kPageLines || k < 1 || k > ItemCount()) return {};
+std::string BrowseState::ItemAt(int onPage, int onLine) const {
+  int k = ItemNumber(onPage, onLine);
+  if (onLine < 1 || onLine > kPageLines || k < 1 || k > ItemCount()) return {};
   return items[static_cast<size_t>(k - 1)];
 }
 

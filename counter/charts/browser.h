@@ -40,7 +40,7 @@ struct BrowseState {
   // The number of the item on a page's line (15 x page - 15 + line).
   static int ItemNumber(int page, int line) { return kPageLines * page - kPageLines + line; }
   // The item line on a page's line; empty beyond the last item.
-  std::string ItemAt(int page, int line) const;
+  std::string ItemAt(int onPage, int onLine) const;
 };
 
 // Runs the browser on a chart file until the user quits.  "EDIT" runs the

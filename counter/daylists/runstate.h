@@ -24,9 +24,11 @@ using CounterSums = ListSums;
 // file holds fewer than 249 short lines in use, so only a file brought in
 // from elsewhere comes near it.
 inline constexpr std::size_t kCalorieMemoryBytes = 64u * 1024u * 1024u;
+// The counter's windows save more of the screen than the other programs'.
+inline constexpr int kCounterSaveStoreCells = 9000;
 
 struct CounterState {
-  explicit CounterState(Platform& platform) : con(platform, kCounterSaveStoreCells) {}
+  explicit CounterState(Platform& platform) : con(platform, {.saveCells = kCounterSaveStoreCells}) {}
 
   Console con;
   std::string UserName;       // file stem of the user's files

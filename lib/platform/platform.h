@@ -44,7 +44,7 @@ struct CalendarDate {
 // A failure of the machine the program cannot go on from, with the number
 // of the error it stands for (53: a program file that cannot be started).
 struct MachineError : std::runtime_error {
-  MachineError(int number, const std::string& what) : std::runtime_error(what), number(number) {}
+  MachineError(int errorNumber, const std::string& what) : std::runtime_error(what), number(errorNumber) {}
   int number;
 };
 

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"PrintQuestionYes", kPrintQuestionId, 2, 2, 0, {K('Y')}, 1, true},
         MenuCase{"OldDateLetters", kOldDateMenuId, 14, 1, 0, {K('o'), K('N')}, 14, true},
         MenuCase{"OldDateLetterPastTheRows", kOldDateMenuId, 3, 1, 0, {K('d'), K('c')}, 3, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LetterMenu, WritesTheItemsAndMarksTheBarRowInBlackOnWhite) {
   Scenario s;

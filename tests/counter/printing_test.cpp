@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SendCase{"PS", "\r", true, "ANNA.PS"}, SendCase{"NONE", "y", false, ""},
                       SendCase{"LASER", "y", false, ""}, SendCase{"DOT", "n", false, "ANNA.PRT"},
                       SendCase{"PS", "\x1B", false, "ANNA.PS"}),
-    [](const auto& info) { return std::string(info.param.type) + (info.param.sent ? "Sent" : "NotSent") + std::to_string(info.index); });
+    [](const auto& test) { return std::string(test.param.type) + (test.param.sent ? "Sent" : "NotSent") + std::to_string(test.index); });
 
 TEST(PrintDayReport, APrinterErrorIsShownAndTheFilesStay) {
   Scenario s;

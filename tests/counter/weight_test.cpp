@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         WeightCase{"KilosStepHalf", true, "150", {S(Up), K('+'), K(Enter)}, "152.2"},
         WeightCase{"KilosTyped", true, "150", {S(keys::CtrlEnd), K('7'), K('0'), K(Enter)}, "154"},
         WeightCase{"KilosEmptiedKeepsTheWeight", true, "149.6", {S(keys::CtrlEnd), K(Enter)}, "149.6"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(WeightEntry, PoundWindowsWithoutAMouse) {
   Scenario s;

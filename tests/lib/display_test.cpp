@@ -97,10 +97,10 @@ TEST_F(DisplayTest, ReloadDoesNotCreateAMissingFile) {
 }
 
 TEST_F(DisplayTest, ReviewMonochromeTableDiffersInOneEntry) {
-  con.reviewMonoTable = true;
-  LoadMonoTables(con);
-  EXPECT_EQ(con.FgColor[0], 7);
-  EXPECT_EQ(con.FgColor[6], 31);
+  Console review{s.machine, {.monoFirstColour = 7}};
+  LoadMonoTables(review);
+  EXPECT_EQ(review.FgColor[0], 7);
+  EXPECT_EQ(review.FgColor[6], 31);
 }
 
 TEST_F(DisplayTest, FreeMemoryBoxOnlyWithTheMarkerFile) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dayrecord.h"
 #include "files.h"
 #include "scenario.h"
 
@@ -14,12 +15,8 @@ namespace {
 
 constexpr unsigned char kUp = 72, kDown = 80, kEnd = 79, kF1 = 59, kCtrlEnd = 117;
 
-std::string Byte(unsigned char b) { return std::string(1, static_cast<char>(b)); }
-
 std::string Rec(const std::string& date, const std::string& weight, const std::string& cals) {
-  return Byte(0x01) + date + Byte(0x03) + weight + Byte(0x04) + Byte(0x14) + Byte(0xFE) + "-200" + Byte(0x7F) +
-         cals + Byte(0x80) + "70" + Byte(0x81) + "200" + Byte(0x9C) + "60" + Byte(0x9D) + "250" + Byte(0xE0) +
-         "2000" + Byte(0xE1) + "3000" + Byte(0xE2) + "20" + Byte(0x02);
+  return DayRecordBytes({date, weight, "-200", cals, "70", "200", "60", "250", "2000", "3000", "20"});
 }
 
 void HandOverTo(Scenario& s) {

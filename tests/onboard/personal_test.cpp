@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dayrecord.h"
 #include "energy.h"
 #include "files.h"
 #include "handover.h"
@@ -16,11 +17,8 @@
 namespace velt::testing {
 namespace {
 
-std::string Byte(unsigned char b) { return std::string(1, static_cast<char>(b)); }
-
 std::string Rec(const std::string& date, const std::string& weight, const std::string& cals) {
-  return Byte(0x01) + date + Byte(0x03) + weight + Byte(0x04) + Byte(0x14) + Byte(0xFE) + "0" + Byte(0x7F) + cals +
-         Byte(0x80) + Byte(0x81) + Byte(0x9C) + Byte(0x9D) + Byte(0xE0) + Byte(0xE1) + Byte(0xE2) + Byte(0x02);
+  return DayRecordBytes({.date = date, .weight = weight, .excal = "0", .cals = cals});
 }
 
 PersonalData Anna() {

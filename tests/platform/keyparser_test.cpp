@@ -217,12 +217,12 @@ TEST(KeyParser, MouseReportsAreNoKeys) {
 
 
 TEST(KeyParser, EscDelayIsTakenFromItsText) {
-  struct Case {
+  struct DelayCase {
     const char* text;
     int ms;
   } cases[] = {{nullptr, 25}, {"", 25}, {"100", 100}, {"0", 0}, {"abc", 25}, {"-5", 25}, {"12ms", 25},
                {"999999", 10000}, {"99999999999999999999", 10000}};
-  for (const Case& c : cases) EXPECT_EQ(EscapeDelayFrom(c.text), c.ms) << (c.text ? c.text : "(none)");
+  for (const DelayCase& c : cases) EXPECT_EQ(EscapeDelayFrom(c.text), c.ms) << (c.text ? c.text : "(none)");
 }
 
 // A terminal of a one-byte character set (Latin-1, say) sends é as one

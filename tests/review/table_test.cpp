@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dates.h"
+#include "dayrecord.h"
 #include "files.h"
 #include "input.h"
 #include "scenario.h"
@@ -19,16 +20,12 @@ namespace {
 constexpr int kBarAttr = 112;  // MakeAttr(0, 7)
 constexpr unsigned char kCtrlEnd = 117;
 
-std::string Byte(unsigned char b) { return std::string(1, static_cast<char>(b)); }
-
 // A day record as it stands in the file, byte for byte.
 std::string Rec(const std::string& date, const std::string& weight, const std::string& excal = "-300",
                 const std::string& cals = "1850", const std::string& pro = "75", const std::string& crb = "210",
                 const std::string& fat = "62", const std::string& chl = "280", const std::string& na = "2400",
                 const std::string& pot = "3100", const std::string& fib = "22") {
-  return Byte(0x01) + date + Byte(0x03) + weight + Byte(0x04) + Byte(0x14) + Byte(0xFE) + excal + Byte(0x7F) +
-         cals + Byte(0x80) + pro + Byte(0x81) + crb + Byte(0x9C) + fat + Byte(0x9D) + chl + Byte(0xE0) + na +
-         Byte(0xE1) + pot + Byte(0xE2) + fib + Byte(0x02);
+  return DayRecordBytes({date, weight, excal, cals, pro, crb, fat, chl, na, pot, fib});
 }
 
 // Record number i of a long file: its own date, and 1000 + i as its food

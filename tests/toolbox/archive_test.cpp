@@ -7,6 +7,7 @@
 
 #include "archive.h"
 #include "csvexport.h"
+#include "dayrecord.h"
 #include "files.h"
 #include "scenario.h"
 #include "settings.h"
@@ -14,13 +15,9 @@
 namespace velt::testing {
 namespace {
 
-std::string Byte(unsigned char b) { return std::string(1, static_cast<char>(b)); }
-
 std::string Rec(const std::string& date, const std::string& weight, const std::string& excal,
                 const std::string& cals, const std::string& fib = "22") {
-  return Byte(0x01) + date + Byte(0x03) + weight + Byte(0x04) + Byte(0x14) + Byte(0xFE) + excal + Byte(0x7F) +
-         cals + Byte(0x80) + "75" + Byte(0x81) + "210" + Byte(0x9C) + "62.5" + Byte(0x9D) + "280" + Byte(0xE0) +
-         "2400" + Byte(0xE1) + "3100" + Byte(0xE2) + fib + Byte(0x02);
+  return DayRecordBytes({date, weight, excal, cals, "75", "210", "62.5", "280", "2400", "3100", fib});
 }
 
 constexpr CalendarDate kDay{1993, 12, 21};

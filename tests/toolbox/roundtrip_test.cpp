@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dayrecord.h"
 #include "scenario.h"
 #include "windows.h"
 
@@ -15,12 +16,9 @@ namespace {
 
 constexpr unsigned char kDown = 80, kHome = 71, kCtrlEnd = 117;
 
-std::string Byte(unsigned char b) { return std::string(1, static_cast<char>(b)); }
-
 // A day record of 12/01/93 at 151 lb.
 std::string OldDay() {
-  return Byte(0x01) + "93/12/01" + Byte(0x03) + "151" + Byte(0x04) + Byte(0x14) + Byte(0xFE) + "0" + Byte(0x7F) +
-         "1800" + Byte(0x80) + Byte(0x81) + Byte(0x9C) + Byte(0x9D) + Byte(0xE0) + Byte(0xE1) + Byte(0xE2) + Byte(0x02);
+  return DayRecordBytes({.date = "93/12/01", .weight = "151", .excal = "0", .cals = "1800"});
 }
 
 // A fresh start of v302 for ANNA up to the main menu: the welcome window

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dayrecord.h"
 #include "files.h"
 #include "scenario.h"
 #include "windows.h"
@@ -15,12 +16,8 @@ namespace {
 
 constexpr unsigned char kUp = 72, kDown = 80, kHome = 71, kF1 = 59;
 
-std::string Byte(unsigned char b) { return std::string(1, static_cast<char>(b)); }
-
 std::string Rec(const std::string& date, const std::string& weight, const std::string& cals = "1850") {
-  return Byte(0x01) + date + Byte(0x03) + weight + Byte(0x04) + Byte(0x14) + Byte(0xFE) + "-300" + Byte(0x7F) +
-         cals + Byte(0x80) + "75" + Byte(0x81) + "210" + Byte(0x9C) + "62" + Byte(0x9D) + "280" + Byte(0xE0) +
-         "2400" + Byte(0xE1) + "3100" + Byte(0xE2) + "22" + Byte(0x02);
+  return DayRecordBytes({date, weight, "-300", cals, "75", "210", "62", "280", "2400", "3100", "22"});
 }
 
 // What v302 leaves before it starts the utilities.

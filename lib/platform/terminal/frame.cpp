@@ -388,7 +388,7 @@ void FrameWriter::Update(const CellMemory& want, Shown& shown, int top, int left
           PenText(pen, g.attr, glyphs_[g.ch].lineDrawing);
         }
         if (k == c && cost + Cost(drawn(r, c, pen), pen) <= move.size() + Cost(drawn(r, c, shown.pen), shown.pen)) {
-          for (int k = shown.col - left; k < c; ++k) Put(drawn(r, k, shown.pen), shown.pen, out);
+          for (int j = shown.col - left; j < c; ++j) Put(drawn(r, j, shown.pen), shown.pen, out);
           shown.col = tc;
           move.clear();
         }

@@ -129,7 +129,6 @@ void SetEnterText(const std::string& text) { Store(gEnterText, sizeof gEnterText
 
 void MarkActive() { gActive = 1; }
 bool Active() { return gActive != 0; }
-void MarkInactive() { gActive = 0; }
 
 void LeaveTerminal() {
   if (!gActive) return;

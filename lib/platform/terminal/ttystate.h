@@ -36,8 +36,6 @@ void SetEnterText(const std::string& text);
 // The terminal is in the program's modes: a leave is due.
 void MarkActive();
 bool Active();
-// The terminal has been handed back by other means: no leave is due.
-void MarkInactive();
 // Puts the terminal back as the shell had it, once; safe in a handler.
 void LeaveTerminal();
 
