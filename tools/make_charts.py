@@ -450,6 +450,7 @@ HEAVY = [
     (r"\bpercent\b", "%"), (r"\bhome recipe\b", "homemade"),
     (r"\bunspecified\b", "unspec"), (r"\bcarbonated\b", "carb"),
     (r"\bbeverage\b", "bev"), (r"\bnonfat\b", "nonfat"), (r"\blean only\b", "lean"),
+    (r"\blow calorie\b", "low cal"), (r"\bpepper-types?\b", "pepper"), (r"\bmayonnaise\b", "mayo"),
 ]
 
 
@@ -645,6 +646,37 @@ def prepare_layouts(foods):
         lay_out_charts(foods, base)
         if not keep_what_tells(foods, base, words):
             break
+    choose_telling_layouts(foods, base, words)
+
+
+def choose_telling_layouts(foods, base, words):
+    """A name that still reads like another food takes the first of its
+    other layouts that reads as its own and like no other food of its
+    chart: its plain one, or one keeping a telling part."""
+    by_chart = {}
+    for food in foods:
+        by_chart.setdefault(chart_of(food) or OTHER.stem, []).append(food)
+    for chart in sorted(by_chart):
+        shown = {}
+        for f in by_chart[chart]:
+            shown.setdefault(shown_text(LAYOUTS[f.uid]), set()).add(f.uid)
+        for f in by_chart[chart]:
+            if not words.reads_like(f.uid, LAYOUTS[f.uid]):
+                continue
+            parts = name_parts(f.name, True)
+            order = sorted(range(len(parts)), key=lambda i: importance(parts[i], i))
+            trials = [frozenset(), base[f.uid]]
+            for n in range(1, 4):
+                trials.append(base[f.uid] | {parts[i] for i in order[:n]})
+            for keep in trials:
+                layout = layout_name(f.name, keep, needs_notes(f.name, keep))
+                text = shown_text(layout)
+                if shown.get(text, set()) - {f.uid} or words.reads_like(f.uid, layout):
+                    continue
+                shown[shown_text(LAYOUTS[f.uid])].discard(f.uid)
+                shown.setdefault(text, set()).add(f.uid)
+                LAYOUTS[f.uid] = layout
+                break
 
 
 def lay_out_charts(foods, base):
@@ -832,7 +864,9 @@ def keep_what_tells(foods, base, words):
         for _, p in candidates:
             trial = frozenset(keep | {p})
             left = words.reads_like(food.uid, layout_name(food.name, trial, needs_notes(food.name, trial)))
-            if len(left) < best:
+            if len(left) < best or len(left) == best and importance(p, 0)[0] < 5:
+                # A part that changes the energy stays even when the name
+                # needs another one too ("sm end" and "lean & fat").
                 keep = set(trial)
                 best = len(left)
             if not left:
@@ -912,8 +946,9 @@ def fit_descriptions(parts, keep=frozenset()):
         if low:
             drop = low[-1]
         elif any(kept) and free and len(parts) > 1:
-            before_last = [i for i in free if i < len(parts) - 1]
-            drop = before_last[-1] if before_last else free[-1]
+            # The free part that changes the energy least goes first.
+            before_last = [i for i in free if i < len(parts) - 1] or free
+            drop = max(before_last, key=lambda i: (importance(parts[i], 0)[0], i))
         elif len(parts) > 2:
             drop = len(parts) - 2
         elif len(parts) == 2:

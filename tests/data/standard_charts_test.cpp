@@ -431,6 +431,12 @@ TEST_F(ShippedData, FoodsStandInTheChartAUserOpensForThem) {
       {"soup.dat", std::regex("sauce|gravy|salsa"), false},
       {"sauce.dat", std::regex("gravy"), true},
       {"sauce.dat", std::regex("^campbell's .*gravy"), true},
+      // Pico de gallo is a salsa; banana and plantain chips are dried fruit.
+      {"sauce.dat", std::regex("pico de gallo"), true},
+      {"soup.dat", std::regex("pico de gallo"), false},
+      {"fruit.dat", std::regex("^banana chips "), true},
+      {"fruit.dat", std::regex("^plantain chips "), true},
+      {"veget.dat", std::regex("^(banana|plantain) chips "), false},
       // Peanuts are nuts to a user.
       {"veget.dat", std::regex("^peanut"), false},
       {"nuts.dat", std::regex("^peanut butter "), true},
@@ -527,6 +533,42 @@ const SourceSample kSourceSamples[] = {
     // oz" 454 g in the source, a pack: one ounce of it, 28.35 g.
     {"sausage.dat", "Sausage", "smoked link\x15", "pork & beef", "1", "oz", 320, 28.35},
 };
+
+// An ounce the source does not weigh itself ("0.7 oz" 20 g, "16 oz" 454
+// g, "4 oz" 114 g) is 28.35 g, and its values round half up like any
+// other: (per 100 g) x 28.35 / 100.
+struct OunceSample {
+  const char* chart;
+  const char* item;
+  const char* descr1;
+  const char* descr2;
+  double kcal, sodium, potassium;  // per 100 g
+};
+const OunceSample kOunceSamples[] = {
+    {"dairy.dat", "Egg substitute", "powder", "", 444, 800, 744},  // 01144: 226.80 mg sodium
+    {"sausage.dat", "Sausage", "smoked link\x15", "pork & beef", 320, 911, 179},         // 07075
+    {"nuts.dat", "Coconut meat", "dried (desiccated)\x15", "sweet\x15 canned", 443, 20, 324},  // 12110
+};
+
+TEST_F(ShippedData, DerivedOuncesWeighAnOunceAndRoundHalfUp) {
+  for (const OunceSample& s : kOunceSamples) {
+    SCOPED_TRACE(std::string(s.chart) + ": " + s.item);
+    const std::string* found = nullptr;
+    std::vector<std::string> items = ReadChart(s.chart);
+    for (const std::string& line : items) {
+      ItemFields f = SplitItemLine(line);
+      if (f[field::Item] == s.item && f[field::Descr1] == s.descr1 && f[field::Descr2] == s.descr2) found = &line;
+    }
+    ASSERT_NE(found, nullptr);
+    ItemFields f = SplitItemLine(*found);
+    EXPECT_EQ(f[field::Qua], "1");
+    EXPECT_EQ(f[field::Units], "oz");
+    auto halfUp = [](double per100) { return std::to_string(static_cast<long>(per100 * 28.35 / 100.0 + 0.5)); };
+    EXPECT_EQ(f[field::Cals], halfUp(s.kcal));
+    EXPECT_EQ(f[field::Sod], halfUp(s.sodium));
+    EXPECT_EQ(f[field::Pot], halfUp(s.potassium));
+  }
+}
 
 // Foods of the further charts (no standard chart holds them), found in
 // whichever further chart they are.
