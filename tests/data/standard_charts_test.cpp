@@ -784,6 +784,10 @@ TEST_F(ShippedData, NoItemReadsMoreLikeAnotherSourceFoodThanItsOwn) {
   for (const SourceFood& f : foods) {
     if (f.stem == "-") continue;
     std::vector<size_t> rivals = names.ReadsLike(f);
+    // An item listed as left reading alike that now reads as its own
+    // leaves the list.
+    EXPECT_TRUE(!rivals.empty() || !kLeftReadingAlike.count(f.uid))
+        << f.uid << " \"" << Shown(f.item, f.descr1, f.descr2) << "\" reads as its own now";
     if (rivals.empty()) continue;
     ++flagged;
     if (kLeftReadingAlike.count(f.uid)) continue;
@@ -791,8 +795,9 @@ TEST_F(ShippedData, NoItemReadsMoreLikeAnotherSourceFoodThanItsOwn) {
                   << f.name << ", but reads like " << names.at(rivals[0]).uid << " " << names.at(rivals[0]).name
                   << (rivals.size() > 1 ? " and " + std::to_string(rivals.size() - 1) + " more" : "");
   }
+  for (const auto& [uid, reason] : kLeftReadingAlike) EXPECT_NE(names.find(uid), nullptr) << uid << ": " << reason;
   std::cout << flagged << " items read more like another source food than their own, " << kLeftReadingAlike.size()
-            << " of them left with a reason\n";
+            << " of them listed with a reason\n";
   // The foods whose names hid what changes their calories read as what
   // they are: the low-calorie cola, the extra lean ham, the BIG 'N TASTY
   // with cheese, the small end of the rib.
