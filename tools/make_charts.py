@@ -21,6 +21,7 @@ source always gives the same bytes.
 Python 3 standard library only.
 """
 
+import itertools
 import math
 import os
 import re
@@ -449,7 +450,7 @@ HEAVY = [
     (r"\bmicrowaved\b", "microwave"), (r"\bcalories\b", "cal"),
     (r"\bpercent\b", "%"), (r"\bhome recipe\b", "homemade"),
     (r"\bunspecified\b", "unspec"), (r"\bcarbonated\b", "carb"),
-    (r"\bbeverage\b", "bev"), (r"\bnonfat\b", "nonfat"), (r"\blean only\b", "lean"),
+    (r"\bbeverage\b", "bev"), (r"\bnonfat\b", "nonfat"),
     (r"\blow calorie\b", "low cal"), (r"\bpepper-types?\b", "pepper"), (r"\bmayonnaise\b", "mayo"),
 ]
 
@@ -661,22 +662,45 @@ def choose_telling_layouts(foods, base, words):
         for f in by_chart[chart]:
             shown.setdefault(shown_text(LAYOUTS[f.uid]), set()).add(f.uid)
         for f in by_chart[chart]:
-            if not words.reads_like(f.uid, LAYOUTS[f.uid]):
+            flagged = bool(words.reads_like(f.uid, LAYOUTS[f.uid]))
+            first = first_energy_words(f, words)
+            had = len(first & reading_words(" ".join(LAYOUTS[f.uid])))
+            if not flagged and had == len(first):
                 continue
             parts = name_parts(f.name, True)
-            order = sorted(range(len(parts)), key=lambda i: importance(parts[i], i))
+            now = reading_words(" ".join(LAYOUTS[f.uid]))
+            # The parts the line leaves out, most telling first; up to
+            # three of them kept, with or without what the chart needed.
+            missing = sorted((importance(p, i), p) for i, p in enumerate(parts)
+                             if reading_words(chart_wording([p])) - now)
+            missing = [p for _, p in missing][:7]
             trials = [frozenset(), base[f.uid]]
-            for n in range(1, 4):
-                trials.append(base[f.uid] | {parts[i] for i in order[:n]})
-            for keep in trials:
+            for n in (1, 2, 3):
+                for combo in itertools.combinations(missing, n):
+                    trials += [base[f.uid] | set(combo), frozenset(combo)]
+            # Of the layouts that read as the food's own, the one that
+            # shows most of its telling words.
+            # None may leave out a word that changes the energy the line
+            # shows now ("lean & fat" for "heated").
+            energy = energy_words(f, LAYOUTS[f.uid], words)
+            best = None
+            for n, keep in enumerate(trials):
                 layout = layout_name(f.name, keep, needs_notes(f.name, keep))
                 text = shown_text(layout)
-                if shown.get(text, set()) - {f.uid} or words.reads_like(f.uid, layout):
+                if shown.get(text, set()) - {f.uid} or not energy <= reading_words(" ".join(layout)) \
+                        or any(dangles(t.split(" ")) for t in layout if t) or words.reads_like(f.uid, layout):
                     continue
+                seen = reading_words(" ".join(layout))
+                score = (len(seen & first), len(seen & words.telling[f.uid]))
+                if not flagged and score[0] <= had:
+                    continue   # a name that reads as its own changes only to show more of the light family, syrup or cooking
+                if best is None or score > best[0]:
+                    best = (score, layout)
+            if best:
+                layout = best[1]
                 shown[shown_text(LAYOUTS[f.uid])].discard(f.uid)
-                shown.setdefault(text, set()).add(f.uid)
+                shown.setdefault(shown_text(layout), set()).add(f.uid)
                 LAYOUTS[f.uid] = layout
-                break
 
 
 def lay_out_charts(foods, base):
@@ -773,7 +797,8 @@ def chart_wording(parts):
 class SourceWords:
     """Every source food's words, and its telling ones (not the parts a
     name leaves out as saying nothing: "all grades", "separable", a
-    vitamin note, "boneless"), with an index from word to food."""
+    vitamin note, "boneless", "cooked" before the method), with an index
+    from word to food."""
 
     def __init__(self, foods):
         self.all = {}
@@ -784,6 +809,9 @@ class SourceWords:
             self.all[f.uid] = reading_words(chart_wording(parts))
             told = [p for p in name_parts(f.name)
                     if p not in SKIP_PARTS and not VITAMIN_NOTE.match(p) and not LOW_PARTS.match(p)]
+            # "cooked, roasted" tells "roasted", as the names show it.
+            told = [p for i, p in enumerate(told)
+                    if not (p == "cooked" and i + 1 < len(told) and METHODS.match(told[i + 1]))]
             self.telling[f.uid] = reading_words(chart_wording(told))
             for w in self.all[f.uid]:
                 self.index.setdefault(w, set()).add(f.uid)
@@ -811,14 +839,15 @@ class SourceWords:
 # sugar-free family; with or without syrup, oil, skin or bone; the
 # cooking; the product's own name; the cut.
 ENERGY_WORDS = [
-    re.compile(r"(low|lowfat|reduced|red|diet|light|lite|sugar-free|sugar free|no sugar|"
-               r"unsweetened|unsweet|sweetened|sweet|fat-free|fat free|nonfat|skim|calories?|cal|"
-               r"extra lean|regular|reg)", re.I),
-    re.compile(r"(syrup|oil|skin|bone|boneless|bone-in|bnless|water pack|juice pack|packed)", re.I),
-    re.compile(r"^(raw|cooked|ckd|fried|roasted|unheated|heated)|" + METHODS.pattern[1:], re.I),
+    re.compile(r"\b(low|lowfat|reduced|red|diet|light|lite|sugar-free|sugar free|no sugar|"
+               r"unsweetened|unsweet|sweetened|sweet|sugar|fat-free|fat free|nonfat|skim|calories?|cal|"
+               r"extra lean|regular|reg)\b", re.I),
+    re.compile(r"\b(syrup|oil|skin|bone|boneless|bone-in|bnless|water pack|juice pack|packed)\b", re.I),
+    re.compile(r"^(raw|cooked|ckd|fried|roasted|unheated|heated|dried|dehydrated|dry)\b|" + METHODS.pattern[1:],
+               re.I),
 ]
-CUT_WORDS = re.compile(r"(lean|fat|end|ribs?|loin|round|chuck|shank|breast|thigh|leg|wing|"
-                       r"steak|roast|fillet|meat)", re.I)
+CUT_WORDS = re.compile(r"\b(lean|fat|end|ribs?|loin|round|chuck|shank|breast|thigh|leg|wing|"
+                       r"steak|roast|fillet|meat)\b", re.I)
 
 
 def importance(part, position):
@@ -830,6 +859,26 @@ def importance(part, position):
     if CUT_WORDS.search(part):
         return (4, position)
     return (5, position)
+
+
+def first_energy_words(food, words):
+    """The telling words of a food's name of the three most telling kinds:
+    the light family, syrup, oil, skin or bone, the cooking."""
+    out = set()
+    for i, p in enumerate(name_parts(food.name)):
+        if importance(p, i)[0] < 3:
+            out |= reading_words(chart_wording([p]))
+    return out & words.telling[food.uid]
+
+
+def energy_words(food, layout, words):
+    """The words of a layout that change the energy of the food most: the
+    light family, syrup, oil, skin or bone, the cooking."""
+    energy = set()
+    for i, p in enumerate(name_parts(food.name, True)):
+        if importance(p, i)[0] < 3:
+            energy |= reading_words(chart_wording([p]))
+    return energy & reading_words(" ".join(layout)) & words.telling[food.uid]
 
 
 def needs_notes(name, keep):
@@ -864,7 +913,7 @@ def keep_what_tells(foods, base, words):
         for _, p in candidates:
             trial = frozenset(keep | {p})
             left = words.reads_like(food.uid, layout_name(food.name, trial, needs_notes(food.name, trial)))
-            if len(left) < best or len(left) == best and importance(p, 0)[0] < 5:
+            if len(left) < best or len(left) == best and importance(p, 0)[0] in (2, 3):
                 # A part that changes the energy stays even when the name
                 # needs another one too ("sm end" and "lean & fat").
                 keep = set(trial)
@@ -947,8 +996,8 @@ def fit_descriptions(parts, keep=frozenset()):
             drop = low[-1]
         elif any(kept) and free and len(parts) > 1:
             # The free part that changes the energy least goes first.
-            before_last = [i for i in free if i < len(parts) - 1] or free
-            drop = max(before_last, key=lambda i: (importance(parts[i], 0)[0], i))
+            before_last = [i for i in free if i < len(parts) - 1]
+            drop = before_last[-1] if before_last else free[-1]
         elif len(parts) > 2:
             drop = len(parts) - 2
         elif len(parts) == 2:
