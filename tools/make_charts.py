@@ -353,6 +353,7 @@ DROP_HEADS = {
 # A few names read better turned round.
 REWRITES = [
     (re.compile(r'^Fast Food, Pizza Chain, 14" pizza, '), 'Pizza, chain 14", '),
+    (re.compile(r"^Carbonated beverage, low calorie, cola or pepper-types?, "), "Soft drink, diet cola, "),
     (re.compile(r"^Carbonated beverage, "), "Soft drink, "),
     (re.compile(r"^Alcoholic beverage, distilled, "), "Liquor, "),
     (re.compile(r"^KENTUCKY FRIED CHICKEN\b"), "KFC"),
@@ -452,6 +453,7 @@ HEAVY = [
     (r"\bunspecified\b", "unspec"), (r"\bcarbonated\b", "carb"),
     (r"\bbeverage\b", "bev"), (r"\bnonfat\b", "nonfat"),
     (r"\blow calorie\b", "low cal"), (r"\bpepper-types?\b", "pepper"), (r"\bmayonnaise\b", "mayo"),
+    (r"\bsodium saccharin\b", "saccharin"),
 ]
 
 
@@ -683,6 +685,7 @@ def choose_telling_layouts(foods, base, words):
             # None may leave out a word that changes the energy the line
             # shows now ("lean & fat" for "heated").
             energy = energy_words(f, LAYOUTS[f.uid], words)
+            told_now = len(now & words.telling[f.uid])
             best = None
             for n, keep in enumerate(trials):
                 layout = layout_name(f.name, keep, needs_notes(f.name, keep))
@@ -692,8 +695,10 @@ def choose_telling_layouts(foods, base, words):
                     continue
                 seen = reading_words(" ".join(layout))
                 score = (len(seen & first), len(seen & words.telling[f.uid]))
-                if not flagged and score[0] <= had:
-                    continue   # a name that reads as its own changes only to show more of the light family, syrup or cooking
+                if not flagged and score[0] <= had or score[1] < told_now:
+                    # A name that reads as its own changes only to show more
+                    # of the light family, syrup or cooking; none tells less.
+                    continue
                 if best is None or score > best[0]:
                     best = (score, layout)
             if best:
