@@ -124,7 +124,8 @@ bool AskToSend(CounterState& st, const std::string& fileNamed, const std::string
   WriteCentered(con, 2, "for " + date + " to the printer?            ");
   OpenWindow(con, 13, 25, 4, 30, PairAttr(con, 7, 6), 4, 1, 1);
   WriteTitle(con, 2, "[ Send to Printer? ]");
-  WriteTitle(con, 5, "[ " + type + " ]");
+  // The type comes from the settings file: its caption stays on the frame.
+  WriteTitle(con, 5, "[ " + LeftText(type, 24) + " ]");
   // A menu of its own: the file management menu keeps its remembered row.
   LetterMenu question{kPrintQuestionId, {"   Y  Yes", "   N  No "}, 1, 0};
   return RunLetterMenu(st, question).item == 1;

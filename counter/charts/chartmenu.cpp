@@ -1,5 +1,6 @@
 #include "chartmenu.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
@@ -201,8 +202,10 @@ LetterMenuResult RunLetterMenu(CounterState& st, LetterMenu& menu) {
   const WindowEntry w = NewestWindow(con);
   const int count = static_cast<int>(menu.items.size());
   LetterMenuResult result;
+  // An item stops at the frame: a custom chart's title comes from a file.
+  const long itemWidth = std::max(w.cols - kItemColumn - 1, 0);
   for (int i = 1; i <= count; ++i)
-    QPRINT(con, w.row + i, w.col + kItemColumn, menu.items[static_cast<std::size_t>(i - 1)], w.attr);
+    QPRINT(con, w.row + i, w.col + kItemColumn, LeftText(menu.items[static_cast<std::size_t>(i - 1)], itemWidth), w.attr);
   if (count == 0) {
     menu.previousChoice = 0;
     return result;
