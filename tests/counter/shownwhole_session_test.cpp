@@ -53,7 +53,19 @@ TEST(ShownWhole, ALongDisplayTypeAWholeHelpLineAndSumsTooWideForTheirField) {
     EXPECT_EQ(s.Text(food, 47, 11), "1234500cals") << s.Dump();
     EXPECT_EQ(s.Text(sodium, 47, 9), "*******mg") << s.Dump();
   });
-  s.Press(" ").Press("x").Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump(); }).Press("x");
+  // The day's list in the list editor: 1234500 calories do not fit the
+  // room of the last column, 12345000 mg sodium not that of its panel field.
+  s.Press(" ").Press("x").Press("s").Then([&] {
+    EXPECT_EQ(s.Text(8, 2, 4), "Soup") << s.Dump();
+    EXPECT_EQ(s.Text(8, 76, 5), "****\xBA") << s.Dump();
+  });
+  s.Press("x").Press("v").Then([&] {
+    // Each mark in its own column, the rule after it kept.
+    EXPECT_EQ(s.Text(2, 42, 6), "****\xBA" "0") << s.Dump();
+    EXPECT_EQ(s.Text(2, 67, 6), "****\xBA" "0") << s.Dump();
+    EXPECT_EQ(s.Text(2, 29, 4), "***\xBA") << "the quantity: 12345 portions\n" << s.Dump();
+  });
+  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump(); }).Press("x");
   EXPECT_EQ(s.Run("v302"), (std::vector<std::string>{"v302", "toolbox", "v302", "mealtally", "v302"}));
 }
 
