@@ -603,6 +603,9 @@ def layout_name(name, keep=frozenset(), notes=False):
             parts.pop(0)
         if parts and not STATE.match(parts[0]) and len(head + " " + parts[0]) <= ITEM_WIDTH:
             head = head + " " + parts.pop(0)
+        # Cured pork is mostly ham: "Pork cured ham" says which.
+        if head == "Pork cured" and parts and parts[0] == "ham":
+            head = head + " " + parts.pop(0)
     parts = [p for p in parts if p in keep or p not in SKIP_PARTS]
     # "cooked, boiled" -> "boiled"
     parts = [p for i, p in enumerate(parts)
