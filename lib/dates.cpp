@@ -32,7 +32,28 @@ long WholeValue(std::string_view s) {
   return static_cast<long>(v);
 }
 
+// The day number of a year, month and day; a month above 12 or a day past
+// the month's end counts on.
+long JulianDay(long year, long month, long day) {
+  if (month > 2) {
+    month -= 3;
+  } else {
+    month += 9;
+    year -= 1;
+  }
+  long c = FloorDiv(year, 100);
+  long ya = year - 100 * c;
+  return FloorDiv(146097 * c, 4) + FloorDiv(1461 * ya, 4) + FloorDiv(153 * month + 2, 5) + day + 1721119;
+}
+
 }  // namespace
+
+// POSIX reads %y the same way.
+constexpr long kFirstYearOf1900s = 69;
+
+long FullYear(long twoDigitYear) {
+  return twoDigitYear + (twoDigitYear >= 0 && twoDigitYear < kFirstYearOf1900s ? 2000 : 1900);
+}
 
 long DayNumber(std::string_view d) {
   std::string work;
@@ -52,19 +73,16 @@ long DayNumber(std::string_view d) {
   if (month == 0) month = WholeValue(LeftText(work, 2));
   long day = WholeValue(MidText(work, 3, 2));
   long year = WholeValue(MidText(work, 5));
-  if (work.size() == 6) year += 1900;
+  if (work.size() == 6) year = FullYear(year);
   if (month == 0 || day == 0 || year == 0) return -1;
   // Dates far outside any calendar would overflow the arithmetic below.
   if (std::labs(month) > 100000 || std::labs(day) > 10000000 || std::labs(year) > 1000000) return -1;
-  if (month > 2) {
-    month -= 3;
-  } else {
-    month += 9;
-    year -= 1;
-  }
-  long c = FloorDiv(year, 100);
-  long ya = year - 100 * c;
-  return FloorDiv(146097 * c, 4) + FloorDiv(1461 * ya, 4) + FloorDiv(153 * month + 2, 5) + day + 1721119;
+  return JulianDay(year, month, day);
+}
+
+long CalendarDayNumber(const CalendarDate& d) {
+  if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.year < 1) return -1;
+  return JulianDay(d.year, d.month, d.day);
 }
 
 std::string PadNumber(long x, int w) {
@@ -140,11 +158,31 @@ void StepDate(int op, std::string& d) {
   d = FormatDate(n, 0);
 }
 
-bool IsCalendarDate(std::string_view mdy) {
-  if (mdy.size() != 8 || mdy[2] != '/' || mdy[5] != '/') return false;
+bool HasDateShape(std::string_view d) {
+  if (d.size() != 8 || d[2] != '/' || d[5] != '/') return false;
   for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
-    if (mdy[i] < '0' || mdy[i] > '9') return false;
-  return FormatDate(DayNumber(mdy), 0) == mdy;
+    if (d[i] < '0' || d[i] > '9') return false;
+  return true;
+}
+
+bool IsCalendarDate(std::string_view mdy) {
+  return HasDateShape(mdy) && FormatDate(DayNumber(mdy), 0) == mdy;
+}
+
+long StoredDayNumber(std::string_view ymd) {
+  if (!HasDateShape(ymd)) return -1;
+  std::string shown = std::string(ymd.substr(3)) + "/" + std::string(ymd.substr(0, 2));
+  return IsCalendarDate(shown) ? DayNumber(shown) : -1;
+}
+
+std::string DateEntryProblem(std::string_view typed) {
+  return IsCalendarDate(typed) ? std::string() : std::string(kDateEntryHint);
+}
+
+std::string IsoDate(long n) {
+  std::string t = FormatDate(n, 7);
+  if (t == "ERROR") return "";
+  return t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2);
 }
 
 // A pair above 31 can only be a year: a date that starts with one is
@@ -161,7 +199,9 @@ std::string ToShownDate(std::string_view ymd) {
 
 std::string SystemDate(Console& con) {
   CalendarDate d = con.plat.Today();
-  return PadNumber(d.month, 2) + "/" + PadNumber(d.day, 2) + "/" + PadNumber(d.year, 2);
+  std::string shown = FormatDate(CalendarDayNumber(d), 0);
+  // A clock that gives no calendar day still gives a text of the shape.
+  return shown == "ERROR" ? PadNumber(d.month, 2) + "/" + PadNumber(d.day, 2) + "/" + PadNumber(d.year, 2) : shown;
 }
 
 }  // namespace velt

@@ -14,10 +14,7 @@ void RunPlotter(PlotterState& s, const HandOver& h) {
   s.TodayDate = h.TodayDate;
   ReadSettingsFile(s.UserName, s.display);
   s.today = DayNumber(s.TodayDate);
-  if (s.today < 0) {
-    CalendarDate d = s.con.plat.Today();
-    s.today = DayNumber(PadNumber(d.month, 2) + "/" + PadNumber(d.day, 2) + "/" + PadNumber(d.year, 4));
-  }
+  if (s.today < 0) s.today = CalendarDayNumber(s.con.plat.Today());
   s.data = LoadPlotData(s.UserName);
   RunGraphMenu(s);
 }

@@ -145,6 +145,25 @@ std::string RowText(const RowFields& r, bool kiloMode) {
   return text;
 }
 
+// The slot of the latest day (by day number, the later slot of equal
+// days), 0 when no record has a date of the calendar.  The file keeps its
+// records in the byte order of their yy/mm/dd dates, so a history from 1999
+// into 2000 holds the 2000 days first: the latest is not always last.
+int LatestDataSlot(const ReviewState& s) {
+  int slot = 0;
+  long latest = -1;
+  for (int j = 1; j <= s.N(); ++j) {
+    const std::string& line = s.RecordTable[static_cast<size_t>(j - 1)];
+    if (!IsDayRecord(line)) continue;
+    long day = StoredDayNumber(SplitItemLine(line)[0]);
+    if (day >= 0 && day >= latest) {
+      latest = day;
+      slot = j;
+    }
+  }
+  return slot;
+}
+
 void DrawPage(ReviewState& s) {
   Console& con = s.con;
   ClearInside(con);
@@ -314,10 +333,12 @@ void RunTable(ReviewState& s) {
         page = 1;
         row = 1;
         break;
-      case keys::End:
-        page = lastPage;
-        row = RowsOnPage(s, lastPage);
+      case keys::End: {
+        int slot = LatestDataSlot(s);
+        page = slot == 0 ? lastPage : (slot - 1) / kReviewPageRows + 1;
+        row = slot == 0 ? RowsOnPage(s, lastPage) : (slot - 1) % kReviewPageRows + 1;
         break;
+      }
       default:
         break;
     }

@@ -33,13 +33,6 @@ constexpr double kMaxDay = 31;
 // its last two characters to the front, which for any other text (a torn
 // or foreign record) gives a new text to turn again at every pass.  A date
 // turned once never reads as old again.
-bool HasDateShape(const std::string& date) {
-  if (date.size() != 8 || date[2] != '/' || date[5] != '/') return false;
-  for (size_t i : {0, 1, 3, 4, 6, 7})
-    if (date[i] < '0' || date[i] > '9') return false;
-  return true;
-}
-
 bool HoldsOldDateForm(const std::string& date) {
   if (!HasDateShape(date)) return false;
   double month = NumericValue(LeftText(date, 2)), day = NumericValue(MidText(date, 4, 2));
