@@ -235,6 +235,24 @@ TEST(DayreviewTable, BarMoves) {
   }
 }
 
+// The file keeps its records in the byte order of their yy/mm/dd dates, so
+// a history from 1999 into 2000 holds the 2000 days first.  End goes to the
+// latest day all the same; the rows stay in the file's order.
+TEST(DayreviewTable, EndGoesToTheLatestDayOfAHistoryAcrossTheCentury) {
+  Scenario s;
+  HandOverTo(s);
+  s.WriteFile("ANNA.VLT", {"V3.0", Rec("00/01/01", "150", "0", "1001"), Rec("00/02/29", "149", "0", "1002"),
+                           Rec("99/12/30", "152", "0", "1003"), Rec("99/12/31", "151", "0", "1004")});
+  s.Scan(keys::End).Then([&] {
+    EXPECT_EQ(BarRow(s), 2) << s.Dump();
+    EXPECT_EQ(TableRow(s, 2).substr(0, 8), "02/29/00") << s.Dump();
+    EXPECT_EQ(TableRow(s, 4).substr(0, 8), "12/31/99") << s.Dump();
+  });
+  s.Scan(keys::Home).Scan(keys::End).Then([&] { EXPECT_EQ(BarRow(s), 2) << s.Dump(); });
+  s.Esc();
+  RunReview(s);
+}
+
 // With a mouse: a push down moves the bar, the left button opens the line
 // (and accepts its fields), the right button leaves the table.
 TEST(DayreviewTable, Mouse) {
