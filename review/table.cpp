@@ -29,6 +29,8 @@ constexpr int kBarCol = 2, kBarWidth = 78;
 
 // Column widths of a row: date, weight, then the nine sums.
 constexpr int kDateWidth = 8;
+constexpr double kDateHintPause = 2;  // seconds the refusal of a typed date stays
+constexpr int kHintTop = 12, kHintTopAbove = 4;  // its window, under or over the edited row
 constexpr std::array<int, 10> kPoundWidths = {5, 8, 7, 6, 6, 6, 6, 6, 6, 5};
 constexpr std::array<int, 10> kKiloWidths = {6, 7, 7, 6, 6, 6, 6, 6, 6, 5};
 
@@ -229,6 +231,21 @@ void LoadUserFile(ReviewState& s) {
 
 std::string PadLeading(const std::string& v, int width) { return RightAligned(v, width); }
 
+// A typed date is a day of the calendar as mm/dd/yy; an empty field erases
+// the day, and the date the row showed (whatever the file held) is kept.
+bool DateFieldTakes(const std::string& typed, const std::string& shown) {
+  std::string date = CleanText(typed, 2);
+  return date.empty() || date == CleanText(shown, 2) || DateEntryProblem(date).empty();
+}
+
+// The one line that refuses a typed date, in a window of its own clear of
+// the row being edited; the caller closes it.
+void OpenDateHint(Console& con, int editedRow) {
+  const int top = editedRow >= kHintTop && editedRow < kHintTop + 3 ? kHintTopAbove : kHintTop;
+  OpenWindow(con, top, 20, 3, 40, PairAttr(con, 5, 2), 2, 0, 0);
+  WriteCentered(con, 1, kDateEntryHint);
+}
+
 // Edits the current row field by field and puts the rebuilt record into
 // its slot.  The fields start from the row's own record line, so that a row
 // left empty on screen (below an empty line of the file) can never be
@@ -252,12 +269,34 @@ void EditRow(ReviewState& s) {
   SetTextPair(con, 7, 1);
   int screenRow = s.CurrentRow + 1;
   bool weightReached = false;
+  const std::string shownDate = r.date;
+  bool hinted = false;
   for (size_t i = 0; i < fields.size(); ++i) {
     const Field& f = fields[i];
     std::string initial = PadLeading(*f.value, f.spot.width);
     std::string text;
     bool esc = EditText(con, screenRow, f.spot.col, f.spot.width, text, initial);
     *f.value = text;
+    if (hinted) {
+      CloseWindow(con);
+      hinted = false;
+    }
+    if (i == 0 && !DateFieldTakes(text, shownDate)) {
+      // The row keeps its date; the field is offered again, with the line
+      // that says why until it is left.  Esc leaves the row with its date.
+      r.date = shownDate;
+      PrintAt(con, screenRow, f.spot.col, PadLeading(r.date, f.spot.width));
+      OpenDateHint(con, screenRow);
+      if (esc) {
+        PauseParked(con, kDateHintPause);
+        CloseWindow(con);
+        break;
+      }
+      SetTextPair(con, 7, 1);
+      hinted = true;
+      --i;
+      continue;
+    }
     if (i == 1) weightReached = true;
     if (esc) break;
   }
@@ -269,7 +308,14 @@ void EditRow(ReviewState& s) {
   if (s.KiloMode) weight = weightReached ? PoundsOfKilogramField(r.kilos, stored[1]) : stored[1];
   // The length is that of the date without the blanks the field added.
   std::string date = CleanText(r.date, 2);
-  if (date.size() == 8) date = ToStoredDate(date);
+  if (date == CleanText(shownDate, 2) && !(ToShownDate(stored[0]) == stored[0] && IsCalendarDate(stored[0]))) {
+    // Left as shown: the date goes back as stored, also one that names no
+    // day (26/13/45 shows as it is, and turned it would become 45/26/13).
+    // Only a date of the old mm/dd/yy form is turned.
+    date = CleanText(stored[0], 2);
+  } else if (date.size() == 8) {
+    date = ToStoredDate(date);
+  }
   line = CleanText(BuildDayRecord(date, weight, r.sums), 2);
 }
 

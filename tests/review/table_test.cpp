@@ -473,13 +473,12 @@ TEST(DayreviewEdit, Dates) {
       {"untouched, year 26", "26/12/22", "12/22/26", nullptr, {"V3.0", Rec("26/12/22", "150")}},
       {"untouched, year 05", "05/01/12", "01/12/05", nullptr, {"V3.0", Rec("05/01/12", "150")}},
       {"typed, year 05", "93/12/21", "12/21/93", "12/22/05", {"V3.0", Rec("05/12/22", "150")}},
-      {"typed of another length", "93/12/21", "12/21/93", "1/5/94", {"V3.0", Rec("1/5/94", "150")}},
+      {"typed, leap day of 2000", "99/12/31", "12/31/99", "02/29/00", {"V3.0", Rec("00/02/29", "150")}},
       {"stored of another length, untouched", "94/1/5", "94/1/5", nullptr, {"V3.0", Rec("94/1/5", "150")}},
+      {"stored as no day, untouched", "26/13/45", "26/13/45", nullptr, {"V3.0", Rec("26/13/45", "150")}},
       // Dates whose digits show their form are never turned over.
       {"stored in the old form, untouched", "12/01/93", "12/01/93", nullptr, {"V3.0", Rec("93/12/01", "150")}},
-      {"typed in the stored form", "93/12/21", "12/21/93", "93/12/09", {"V3.0", Rec("93/12/09", "150")}},
       {"erased", "93/12/21", "12/21/93", "", {"V3.0"}},
-      {"typed beginning with /", "93/12/21", "12/21/93", "/12/21", {"V3.0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -496,6 +495,33 @@ TEST(DayreviewEdit, Dates) {
     s.Esc();
     RunReview(s);
     EXPECT_EQ(s.Lines("ANNA.VLT"), c.file);
+  }
+}
+
+// A typed date that is no day of the calendar as mm/dd/yy is refused with
+// one line; the row keeps its date and the date field is offered again.
+// Esc there leaves the row with its date.
+TEST(DayreviewEdit, TypedDatesThatAreNoDayAreRefused) {
+  for (const char* typed : {"13/45/26", "02/30/26", "1/5/94", "93/12/09", "/12/21", "12/21/9"}) {
+    SCOPED_TRACE(typed);
+    Scenario s;
+    HandOverTo(s);
+    s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/21", "150")});
+    s.Enter();
+    s.Scan(kCtrlEnd).Press(typed).Then([&] { EXPECT_FALSE(s.ScreenHas("Please type a date")) << s.Dump(); }).Enter();
+    s.Then([&] {
+      EXPECT_TRUE(s.ScreenHas("Please type a date as mm/dd/yy")) << s.Dump();
+      EXPECT_EQ(TableRow(s, 1).substr(0, 8), "12/21/93") << s.Dump();
+    });
+    // Offered again: typed once more, then the rest accepted.
+    Type(s, "12/22/93");
+    s.Then([&] { EXPECT_FALSE(s.ScreenHas("Please type a date")) << s.Dump(); });
+    AcceptFields(s, 10);
+    // And a refusal left with Esc keeps the date.
+    s.Enter().Scan(kCtrlEnd).Press(typed).Enter().Esc();
+    s.Esc();
+    RunReview(s);
+    EXPECT_EQ(s.Lines("ANNA.VLT"), (std::vector<std::string>{"V3.0", Rec("93/12/22", "150")}));
   }
 }
 
