@@ -13,7 +13,7 @@ void RunPlotter(PlotterState& s, const HandOver& h) {
   s.UserName = h.UserName;
   s.TodayDate = h.TodayDate;
   ReadSettingsFile(s.UserName, s.display);
-  s.today = DayNumber(s.TodayDate);
+  s.today = IsCalendarDate(s.TodayDate) ? DayNumber(s.TodayDate) : -1;
   if (s.today < 0) s.today = CalendarDayNumber(s.con.plat.Today());
   s.data = LoadPlotData(s.UserName);
   RunGraphMenu(s);

@@ -274,6 +274,17 @@ TEST(DialoguesTest, DateDialogueStartsFromTheSystemDateOrTheHandOver) {
     s.Run("v302");
     EXPECT_EQ(m.date, "06/16/94");
   }
+  {
+    // A hand-over date that names no day is not offered: the machine's is.
+    Scenario s;
+    s.machine.today = {2026, 12, 25};
+    s.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "13/45/26", "NONE", "3.02b"});
+    s.Press(" ").Then([&] { EXPECT_EQ(s.Text(kDateRow, kDateCol, 8), "12/25/26") << s.Dump(); }).Enter();
+    MenuSeen m;
+    ReadMenu(s, m).Press("x");
+    s.Run("v302");
+    EXPECT_EQ(m.date, "12/25/26");
+  }
 }
 
 TEST(DialoguesTest, AltF1ShowsTheFreeMemory) {

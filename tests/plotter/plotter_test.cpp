@@ -102,6 +102,31 @@ TEST(PlotterTest, DailyWeightWithItsAxesGoalLineAndGaps) {
   EXPECT_EQ(s.machine.started, std::vector<std::string>{"v302.exe"});
 }
 
+// Days of 2026 with a hand-over date that names no day: the graph takes the
+// machine's date for today and draws the records of 2026 where they are.
+TEST(PlotterTest, DaysOf2026AndAHandOverDateThatIsNoDay) {
+  Scenario s;
+  s.machine.today = {2026, 12, 25};
+  s.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "13/45/26", "NONE", "3.02b", "3"});
+  s.WriteFile("ANNA.VLT", {"V3.0", Record("26/12/20", "150"), Record("26/12/24", "149")});
+  s.Press("w").Then([&] {
+    EXPECT_NE(s.Row(2).find("12/11/26 - 12/24/26"), std::string::npos) << s.Dump();
+    EXPECT_EQ(s.Text(21, DayCol(13), 5), "12/24") << s.Dump();
+    EXPECT_NE(s.Row(22).find("12/24/26  Daily weight: 149 lb"), std::string::npos) << s.Row(22);
+  });
+  s.Esc().Esc();
+  s.Run("plotter", {}, "v302");
+
+  // With no records the graph ends on today, the machine's day.
+  Scenario e;
+  e.machine.today = {2026, 12, 25};
+  e.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "13/45/26", "NONE", "3.02b", "3"});
+  e.WriteFile("ANNA.VLT", {"V3.0"});
+  e.Press("w").Then([&] { EXPECT_NE(e.Row(2).find("12/12/26 - 12/25/26"), std::string::npos) << e.Dump(); });
+  e.Esc().Esc();
+  e.Run("plotter", {}, "v302");
+}
+
 // "G" from the main menu: the weight of the days recorded so far with the
 // goal line, the graph page written, and back to the menu on "G".
 TEST(PlotterTest, FromTheMainMenuAndBack) {
