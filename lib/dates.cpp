@@ -132,13 +132,8 @@ std::string FormatDate(long n, int form) {
 }
 
 void ConvertDateForm(std::string& d, std::string_view order) {
-  if (order == "mdy") {
-    if (NumericValue(RightText(d, 2)) > 31) return;
-    d = RightText(d, 5) + "/" + LeftText(d, 2);
-  } else if (order == "ymd") {
-    if (NumericValue(LeftText(d, 2)) > 31) return;
-    d = RightText(d, 2) + "/" + LeftText(d, 5);
-  }
+  if (order == "mdy") d = ToShownDate(d);
+  else if (order == "ymd") d = ToStoredDate(d);
 }
 
 void ConvertDateForm(Console& con, std::string& d, std::string_view order) {
