@@ -141,7 +141,7 @@ void StartUp(CounterState& st) {
 // The day record of a stored day, from its block of the calorie list file;
 // false when the date has no block.
 bool RecomputeDay(CounterState& st, const std::string& date, std::string& record) {
-  if (!RecallDay(st, date, DateForm::Stored)) return false;
+  if (!RecallDay(st, date, DateOrder::Stored)) return false;
   std::vector<std::string> header = ReadLines(WorkingFileName(st), 1);
   std::string weight = header.empty() ? std::string() : HeaderWeight(header[0]);
   ComputeDaySums(st, 1);

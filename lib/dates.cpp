@@ -94,7 +94,7 @@ std::string PadNumber(long x, int w) {
   return RightText(padded, width);
 }
 
-std::string FormatDate(long n, int form) {
+std::string FormatDate(long n, DateForm form) {
   if (n < 1721426 || n > 2524593) return "ERROR";
   long j = n - 1721119;
   long y = FloorDiv(4 * j - 1, 146097);
@@ -117,18 +117,18 @@ std::string FormatDate(long n, int form) {
   std::string name = kMonthNames[m - 1];
   std::string mon = name.substr(0, 3);
   switch (form) {
-    case 0: return mm + "/" + dd + "/" + yy;
-    case 1: return mm + "/" + dd + "/" + yyyy;
-    case 2: return mm + dd + yy;
-    case 3: return mm + dd + yyyy;
-    case 4: return dd + "-" + mon + "-" + yy;
-    case 5: return dd + "-" + mon + "-" + yyyy;
-    case 6: return yy + mm + dd;
-    case 7: return yyyy + mm + dd;
-    case 8: return name + " " + std::to_string(d) + ", " + yyyy;
-    case 9: return std::to_string(d) + " " + name + ", " + yyyy;
-    default: return "ERROR";
+    case DateForm::Shown: return mm + "/" + dd + "/" + yy;
+    case DateForm::ShownLong: return mm + "/" + dd + "/" + yyyy;
+    case DateForm::Digits: return mm + dd + yy;
+    case DateForm::DigitsLong: return mm + dd + yyyy;
+    case DateForm::DayMonth: return dd + "-" + mon + "-" + yy;
+    case DateForm::DayMonthLong: return dd + "-" + mon + "-" + yyyy;
+    case DateForm::YearFirst: return yy + mm + dd;
+    case DateForm::YearFirstLong: return yyyy + mm + dd;
+    case DateForm::Written: return name + " " + std::to_string(d) + ", " + yyyy;
+    case DateForm::WrittenDayFirst: return std::to_string(d) + " " + name + ", " + yyyy;
   }
+  return "ERROR";  // a value outside the forms
 }
 
 void ConvertDateForm(std::string& d, std::string_view order) {
@@ -150,7 +150,7 @@ void StepDate(int op, std::string& d) {
     if (op == 1) ++n;
     if (op == 2) --n;
   }
-  d = FormatDate(n, 0);
+  d = FormatDate(n, DateForm::Shown);
 }
 
 bool HasDateShape(std::string_view d) {
@@ -161,7 +161,7 @@ bool HasDateShape(std::string_view d) {
 }
 
 bool IsCalendarDate(std::string_view mdy) {
-  return HasDateShape(mdy) && FormatDate(DayNumber(mdy), 0) == mdy;
+  return HasDateShape(mdy) && FormatDate(DayNumber(mdy), DateForm::Shown) == mdy;
 }
 
 long StoredDayNumber(std::string_view ymd) {
@@ -175,7 +175,7 @@ std::string DateEntryProblem(std::string_view typed) {
 }
 
 std::string IsoDate(long n) {
-  std::string t = FormatDate(n, 7);
+  std::string t = FormatDate(n, DateForm::YearFirstLong);
   if (t == "ERROR") return "";
   return t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2);
 }
@@ -194,7 +194,7 @@ std::string ToShownDate(std::string_view ymd) {
 
 std::string SystemDate(Console& con) {
   CalendarDate d = con.plat.Today();
-  std::string shown = FormatDate(CalendarDayNumber(d), 0);
+  std::string shown = FormatDate(CalendarDayNumber(d), DateForm::Shown);
   // A clock that gives no calendar day still gives a text of the shape.
   return shown == "ERROR" ? PadNumber(d.month, 2) + "/" + PadNumber(d.day, 2) + "/" + PadNumber(d.year, 2) : shown;
 }

@@ -22,8 +22,21 @@ long FullYear(long twoDigitYear);
 long DayNumber(std::string_view d);
 // Day number of a date of the machine's calendar (a four-digit year).
 long CalendarDayNumber(const CalendarDate& d);
-// Date text of a day number in form 0..9, or "ERROR".
-std::string FormatDate(long n, int form);
+// The texts FormatDate writes (21 December 1993 as the example).
+enum class DateForm {
+  Shown,            // 12/21/93
+  ShownLong,        // 12/21/1993
+  Digits,           // 122193
+  DigitsLong,       // 12211993
+  DayMonth,         // 21-Dec-93
+  DayMonthLong,     // 21-Dec-1993
+  YearFirst,        // 931221
+  YearFirstLong,    // 19931221
+  Written,          // December 21, 1993
+  WrittenDayFirst,  // 21 December, 1993
+};
+// Date text of a day number in the form, or "ERROR".
+std::string FormatDate(long n, DateForm form);
 // Text of exactly abs(w) characters: zero-padded for w > 0, blank-padded
 // otherwise, keeping the rightmost digits.
 std::string PadNumber(long x, int w);

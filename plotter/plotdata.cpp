@@ -308,7 +308,7 @@ std::vector<size_t> LabelledSlots(const Graph& g) {
   return out;
 }
 
-std::string ShownDay(long day) { return FormatDate(day, 0); }
+std::string ShownDay(long day) { return FormatDate(day, DateForm::Shown); }
 
 std::string SlotLabel(const Slot& s) { return LeftText(ShownDay(s.firstDay), 5); }
 

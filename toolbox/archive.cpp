@@ -132,7 +132,7 @@ BackUpMade MakeBackUp(const std::string& userName, const CalendarDate& today) {
   for (const std::string& name : UserFilesHere(userName)) a.files.push_back({name, ReadBytes(name)});
   if (a.files.empty()) return made;
   std::string bytes = PackArchive(a);
-  std::string day = FormatDate(CalendarDayNumber(today), 7);
+  std::string day = FormatDate(CalendarDayNumber(today), DateForm::YearFirstLong);
   int highest = 0;
   for (const BackUpEntry& e : ListBackUps(userName))
     if (e.madeOn == a.madeOn) highest = std::max(highest, e.number);

@@ -21,7 +21,7 @@ TEST(DatesTest, TheCenturyOfATwoDigitYear) {
   struct Case {
     const char* typed;
     long year;
-    const char* longForm;  // FormatDate form 1
+    const char* longForm;  // DateForm::ShownLong
   } cases[] = {
       {"01/01/00", 2000, "01/01/2000"}, {"01/01/05", 2005, "01/01/2005"}, {"12/24/26", 2026, "12/24/2026"},
       {"12/31/68", 2068, "12/31/2068"}, {"01/01/69", 1969, "01/01/1969"}, {"12/31/99", 1999, "12/31/1999"},
@@ -32,23 +32,24 @@ TEST(DatesTest, TheCenturyOfATwoDigitYear) {
     EXPECT_EQ(FullYear(std::stol(yy)), c.year) << c.typed;
     long n = DayNumber(c.typed);
     EXPECT_EQ(n, DayNumber(std::string(c.typed).substr(0, 6) + std::to_string(c.year))) << c.typed;
-    EXPECT_EQ(FormatDate(n, 1), c.longForm) << c.typed;
-    EXPECT_EQ(FormatDate(n, 0), c.typed);
+    EXPECT_EQ(FormatDate(n, DateForm::ShownLong), c.longForm) << c.typed;
+    EXPECT_EQ(FormatDate(n, DateForm::Shown), c.typed);
     EXPECT_TRUE(IsCalendarDate(c.typed)) << c.typed;
   }
   // The other readers agree.
   for (const char* d : {"122426", "24-DEC-26", "24-dec-2026", "12242026"})
     EXPECT_EQ(DayNumber(d), DayNumber("12/24/26")) << d;
-  EXPECT_EQ(FormatDate(DayNumber("02/29/00") + 1, 0), "03/01/00");
+  EXPECT_EQ(FormatDate(DayNumber("02/29/00") + 1, DateForm::Shown), "03/01/00");
   EXPECT_FALSE(IsCalendarDate("02/29/26"));
   // Four digits stay as written.
-  EXPECT_EQ(FormatDate(DayNumber("01/01/1905"), 1), "01/01/1905");
+  EXPECT_EQ(FormatDate(DayNumber("01/01/1905"), DateForm::ShownLong), "01/01/1905");
 
   // Every form of 24 December 2026.
   const long n = DayNumber("12/24/26");
   const char* forms[] = {"12/24/26",    "12/24/2026", "122426",   "12242026",          "24-Dec-26",
                          "24-Dec-2026", "261224",     "20261224", "December 24, 2026", "24 December, 2026"};
-  for (int form = 0; form <= 9; ++form) EXPECT_EQ(FormatDate(n, form), forms[form]) << form;
+  for (int form = 0; form <= 9; ++form)
+    EXPECT_EQ(FormatDate(n, static_cast<DateForm>(form)), forms[form]) << form;
   EXPECT_EQ(IsoDate(n), "2026-12-24");
   EXPECT_EQ(IsoDate(DayNumber("12/31/99")), "1999-12-31");
   EXPECT_EQ(IsoDate(-1), "");
@@ -102,33 +103,34 @@ TEST(DatesTest, OutOfRangePartsCountOnOrFail) {
   for (const char* d : {"00/10/93", "12/00/93", "21-XYZ-93", "", "ab/cd/ef", "21-", "/"})
     EXPECT_EQ(DayNumber(d), -1) << '"' << d << '"';
   // A text of many digits is not a date, and reading it is safe.
-  EXPECT_EQ(FormatDate(DayNumber("99999999999999999999999999"), 0), "ERROR");
-  EXPECT_EQ(FormatDate(DayNumber("12/21/99999999999999999999"), 0), "ERROR");
+  EXPECT_EQ(FormatDate(DayNumber("99999999999999999999999999"), DateForm::Shown), "ERROR");
+  EXPECT_EQ(FormatDate(DayNumber("12/21/99999999999999999999"), DateForm::Shown), "ERROR");
 }
 
 TEST(DatesTest, FormatDateForms) {
   const long n = 2449343;  // 21 December 1993
   const char* expected[] = {"12/21/93",    "12/21/1993", "122193",   "12211993",          "21-Dec-93",
                             "21-Dec-1993", "931221",     "19931221", "December 21, 1993", "21 December, 1993"};
-  for (int form = 0; form <= 9; ++form) EXPECT_EQ(FormatDate(n, form), expected[form]) << form;
-  EXPECT_EQ(FormatDate(n, 10), "ERROR");
-  EXPECT_EQ(FormatDate(n, -1), "ERROR");
+  for (int form = 0; form <= 9; ++form)
+    EXPECT_EQ(FormatDate(n, static_cast<DateForm>(form)), expected[form]) << form;
+  EXPECT_EQ(FormatDate(n, static_cast<DateForm>(10)), "ERROR");
+  EXPECT_EQ(FormatDate(n, static_cast<DateForm>(-1)), "ERROR");
   // The day without its leading zero in the long forms.
-  EXPECT_EQ(FormatDate(DayNumber("03/05/93"), 8), "March 5, 1993");
-  EXPECT_EQ(FormatDate(DayNumber("03/05/93"), 9), "5 March, 1993");
+  EXPECT_EQ(FormatDate(DayNumber("03/05/93"), DateForm::Written), "March 5, 1993");
+  EXPECT_EQ(FormatDate(DayNumber("03/05/93"), DateForm::WrittenDayFirst), "5 March, 1993");
 }
 
 TEST(DatesTest, FormatDateRange) {
-  EXPECT_EQ(FormatDate(1721426, 1), "01/01/0001");
-  EXPECT_EQ(FormatDate(1721425, 1), "ERROR");
-  EXPECT_EQ(FormatDate(2524593, 1), "12/31/2199");
-  EXPECT_EQ(FormatDate(2524594, 1), "ERROR");
-  EXPECT_EQ(FormatDate(-1, 0), "ERROR");
+  EXPECT_EQ(FormatDate(1721426, DateForm::ShownLong), "01/01/0001");
+  EXPECT_EQ(FormatDate(1721425, DateForm::ShownLong), "ERROR");
+  EXPECT_EQ(FormatDate(2524593, DateForm::ShownLong), "12/31/2199");
+  EXPECT_EQ(FormatDate(2524594, DateForm::ShownLong), "ERROR");
+  EXPECT_EQ(FormatDate(-1, DateForm::Shown), "ERROR");
 }
 
 TEST(DatesTest, DayNumberAndFormatDateRoundTrip) {
   for (long n = DayNumber("01/01/1899"); n <= DayNumber("12/31/2101"); n += 37)
-    ASSERT_EQ(DayNumber(FormatDate(n, 1)), n) << FormatDate(n, 1);
+    ASSERT_EQ(DayNumber(FormatDate(n, DateForm::ShownLong)), n) << FormatDate(n, DateForm::ShownLong);
 }
 
 TEST(DatesTest, PadNumber) {

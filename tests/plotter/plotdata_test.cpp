@@ -117,7 +117,8 @@ TEST(PlotDataTest, ScaleHoldsEveryValue) {
 TEST(PlotDataTest, SlotsFillThePlotForEverySpan) {
   std::vector<std::string> records;
   for (long n = Day("01/01/70"); n < Day("01/01/70") + 10000; ++n)
-    records.push_back(Record(ToStoredDate(FormatDate(n, 0)), std::to_string(150 + n % 7), std::to_string(n % 3000)));
+    records.push_back(
+        Record(ToStoredDate(FormatDate(n, DateForm::Shown)), std::to_string(150 + n % 7), std::to_string(n % 3000)));
   PlotData d = BuildPlotData("V3.0", records, false);
   ASSERT_EQ(d.days.size(), 10000u);
   long end = d.days.back().day;

@@ -268,15 +268,17 @@ TEST(PlotterTest, TenThousandRecordsAndTheSpanKeys) {
   std::vector<std::string> lines{"V3.0"};
   long first = DayNumber("01/01/70");
   for (long n = first; n < first + 10000; ++n)
-    lines.push_back(Record(ToStoredDate(FormatDate(n, 0)), std::to_string(140 + n % 30), std::to_string(n % 2500)));
+    lines.push_back(
+        Record(ToStoredDate(FormatDate(n, DateForm::Shown)), std::to_string(140 + n % 30), std::to_string(n % 2500)));
   s.WriteFile("ANNA.VLT", lines);
-  std::string last = FormatDate(first + 9999, 0);
+  std::string last = FormatDate(first + 9999, DateForm::Shown);
   s.Press("w").Then([&] { EXPECT_NE(s.Row(2).find(" - " + last), std::string::npos) << s.Dump(); });
   s.Scan(keys::PgUp).Then([&] {
-    EXPECT_NE(s.Row(2).find(" - " + FormatDate(first + 9999 - 14, 0)), std::string::npos) << s.Row(2);
+    EXPECT_NE(s.Row(2).find(" - " + FormatDate(first + 9999 - 14, DateForm::Shown)), std::string::npos) << s.Row(2);
   });
   s.Scan(keys::PgDn).Press("m").Then([&] {
-    EXPECT_NE(s.Row(2).find(FormatDate(first + 9999 - 30, 0) + " - " + last), std::string::npos) << s.Row(2);
+    EXPECT_NE(s.Row(2).find(FormatDate(first + 9999 - 30, DateForm::Shown) + " - " + last), std::string::npos)
+        << s.Row(2);
   });
   s.Press("a").Then([&] {
     EXPECT_NE(s.Row(2).find("all days"), std::string::npos) << s.Row(2);
@@ -284,16 +286,16 @@ TEST(PlotterTest, TenThousandRecordsAndTheSpanKeys) {
   });
   // All days in 70 groups of 143 days, the last ending on the last day.
   s.Scan(keys::Home).Then([&] {
-    EXPECT_NE(s.Row(22).find(" " + FormatDate(first + 9999 - 70 * 143 + 1, 0) + "-"), std::string::npos)
+    EXPECT_NE(s.Row(22).find(" " + FormatDate(first + 9999 - 70 * 143 + 1, DateForm::Shown) + "-"), std::string::npos)
         << s.Row(22);
   });
   // Home goes to the first two weeks, and no further back; stepping left
   // off the first day of a later span moves the span back a day.
   s.Press("2").Scan(keys::Home).Scan(keys::Right).Scan(keys::Left).Scan(keys::Left).Then([&] {
-    EXPECT_NE(s.Row(22).find(" " + FormatDate(first, 0) + "  "), std::string::npos) << s.Row(22);
+    EXPECT_NE(s.Row(22).find(" " + FormatDate(first, DateForm::Shown) + "  "), std::string::npos) << s.Row(22);
   });
   s.Scan(keys::PgDn).Scan(keys::Left).Then([&] {
-    EXPECT_NE(s.Row(22).find(" " + FormatDate(first + 13, 0) + "  "), std::string::npos) << s.Row(22);
+    EXPECT_NE(s.Row(22).find(" " + FormatDate(first + 13, DateForm::Shown) + "  "), std::string::npos) << s.Row(22);
   });
   s.Esc().Press("a").Then([&] { EXPECT_NE(s.Row(2).find("Weekly average weight"), std::string::npos) << s.Dump(); });
   s.Esc().Esc();

@@ -34,7 +34,7 @@ std::string Rec(const std::string& date, const std::string& weight, const std::s
 // Record number i of a long file: its own date, and 1000 + i as its food
 // calories so the screen shows which record a row holds.
 std::string Numbered(int i) {
-  return Rec(ToStoredDate(FormatDate(2448989 + i, 0)), "150", "0", std::to_string(1000 + i));
+  return Rec(ToStoredDate(FormatDate(2448989 + i, DateForm::Shown)), "150", "0", std::to_string(1000 + i));
 }
 
 std::vector<std::string> UserFile(int records, int first = 1) {
