@@ -170,6 +170,11 @@ long StoredDayNumber(std::string_view ymd) {
   return IsCalendarDate(shown) ? DayNumber(shown) : -1;
 }
 
+std::string TimeOrderKey(std::string_view ymd) {
+  if (!HasDateShape(ymd)) return std::string(ymd);
+  return PadNumber(FullYear(WholeValue(ymd.substr(0, 2))), 4) + std::string(ymd.substr(2));
+}
+
 std::string DateEntryProblem(std::string_view typed) {
   return IsCalendarDate(typed) ? std::string() : std::string(kDateEntryHint);
 }

@@ -60,6 +60,11 @@ bool IsCalendarDate(std::string_view mdy);
 // else -1.
 long StoredDayNumber(std::string_view ymd);
 
+// A key whose text order is the time order of stored yy/mm/dd dates: the
+// year with its century in front ("1999/12/31" before "2000/01/01").  A
+// text of another shape is its own key.
+std::string TimeOrderKey(std::string_view ymd);
+
 // The one rule for a typed date: "" when it is a day of the calendar
 // written mm/dd/yy, otherwise the line that refuses it.
 inline constexpr std::string_view kDateEntryHint = "Please type a date as mm/dd/yy";

@@ -202,7 +202,8 @@ void DrawPage(ReviewState& s) {
 
 // Reads the user data file into the record table.  When the records fill
 // slot 400, the 99 oldest are left out; should still more than 400 remain,
-// the oldest are left out until the newest 400 fit.  The file on disk is
+// the oldest are left out until the newest 400 fit.  Oldest is by the days
+// (DropOldestRecords), the rest keep the file's order.  The file on disk is
 // not changed until the save.
 void LoadUserFile(ReviewState& s) {
   s.UserFile = UserFileName(s.UserName);
@@ -218,7 +219,8 @@ void LoadUserFile(ReviewState& s) {
       skip = kReviewDropOldest;
       if (records - skip > static_cast<size_t>(kReviewSlots)) skip = records - kReviewSlots;
     }
-    s.RecordTable.assign(lines.begin() + 1 + static_cast<long>(skip), lines.end());
+    s.RecordTable.assign(lines.begin() + 1, lines.end());
+    DropOldestRecords(s.RecordTable, skip);
   }
   s.KiloMode = KilogramMode();
   Console& con = s.con;

@@ -3,6 +3,7 @@
 // back to v302.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -189,6 +190,28 @@ TEST(DayreviewLoad, RecordTableBound) {
     EXPECT_EQ(saved[1], Numbered(c.first));
     EXPECT_EQ(saved.back(), Numbered(c.records));
   }
+}
+
+// 400 days to 03/26/00, stored 2000 first as the tidy pass sorts them: the
+// 99 left out are the oldest days of 1999, and the save keeps the rest in
+// the file's order.
+TEST(DayreviewLoad, TheOldestLeftOutAreTheOldestDaysAcrossTheCentury) {
+  Scenario s;
+  HandOverTo(s);
+  std::vector<std::string> records;
+  const long last = DayNumber("03/26/00");
+  for (long n = last - 399; n <= last; ++n) records.push_back(Rec(ToStoredDate(FormatDate(n, DateForm::Shown)), "150"));
+  std::vector<std::string> file = records;
+  std::sort(file.begin(), file.end());
+  file.insert(file.begin(), "V3.0,1,2,150,93/01/01,5,6,7,8");
+  s.WriteFile("ANNA.VLT", file);
+  s.Then([&] { EXPECT_EQ(TableRow(s, 1).substr(0, 8), "01/01/00") << s.Dump(); });
+  s.Esc();
+  RunReview(s);
+  std::vector<std::string> expected(records.begin() + 99, records.end());
+  std::sort(expected.begin(), expected.end());
+  expected.insert(expected.begin(), file[0]);
+  EXPECT_EQ(s.Lines("ANNA.VLT"), expected);
 }
 
 // ---- the bar -----------------------------------------------------------------
