@@ -1,6 +1,7 @@
 // The Debian package, as a packager and a user get it: dpkg-buildpackage
-// builds it from a copy of the source tree, dpkg -x unpacks it into a
-// scratch root, and the launcher there starts the suite on a terminal.  One
+// builds it from a copy of the source tree, lintian finds no error in it,
+// dpkg -x unpacks it into a scratch root, and the launcher there starts the
+// suite on a terminal.  One
 // test, as the package build is the slow part.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -110,6 +112,13 @@ TEST(Package, BuildsUnpacksAndStartsTheSuite) {
   // What the package depends on is worked out from the programs.
   ASSERT_EQ(Capture("dpkg-deb -f " + Quote(deb) + " Depends", out), 0) << out;
   EXPECT_NE(out.find("libtinfo"), std::string::npos) << out;
+  // Debian's checks of a package find no error (scripts/install-deps
+  // --tests installs lintian; without it this step is left out).
+  if (Have("lintian")) {
+    EXPECT_EQ(Capture("lintian --fail-on error " + Quote(deb), out), 0) << out;
+  } else {
+    std::cout << "lintian is missing: the package's checks are left out\n";
+  }
 
   // A new user starts the unpacked launcher and reaches the main menu; the
   // data directory is made in his home.
