@@ -17,17 +17,7 @@ namespace velt {
 // protein, carbohydrate, fat, cholesterol and fibre are fitted to their
 // columns and carry no blank.  The exit copies them, leading blanks
 // removed, into the DaySums of a day record (userdata.h).
-struct CounterSums {
-  std::string FoodCalories;
-  std::string Protein;
-  std::string Carbohydrate;
-  std::string Fat;
-  std::string Cholesterol;
-  std::string Sodium;
-  std::string Potassium;
-  std::string Fibre;
-  std::string ExerciseCalories;
-};
+using CounterSums = ListSums;
 
 // How many bytes of the calorie list file the rebuild and the sort may
 // hold before they count memory as run out (their memory windows).  The
