@@ -81,7 +81,7 @@ void ComputeDaySums(CounterState& st, int silent) {
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (IsDayHeader(line)) break;
-    if (line.empty()) continue;  // not an entry: adds nothing
+    if (!IsListEntry(line)) continue;  // not an entry: adds nothing
     ListEntry entry = SplitListEntry(line);
     ItemFields f = SplitItemLine(entry.itemLine);
     double s = NumericValue(entry.factor);

@@ -155,16 +155,16 @@ TEST(DayreviewStart, EmptyRevisionLine) {
   }
 }
 
-// Slot 400 filled: the 99 oldest records are left out; beyond 499 records
-// the newest 400 are kept.  The file changes only with the save.
-TEST(DayreviewLoad, RecordTableBound) {
+// The table holds every record, past the 400 slots it once had: Home is
+// the oldest, End the latest, and the save writes them all back.  The file
+// changes only with the save.
+TEST(DayreviewLoad, RecordTableHoldsTheWholeFile) {
   struct Case {
     int records;
     int kept;
     int first;  // the oldest record in the table
   };
-  for (const Case& c : std::vector<Case>{{399, 399, 1}, {400, 301, 100}, {450, 351, 100}, {499, 400, 100},
-                                         {600, 400, 201}}) {
+  for (const Case& c : std::vector<Case>{{399, 399, 1}, {400, 400, 1}, {450, 450, 1}, {600, 600, 1}}) {
     SCOPED_TRACE(c.records);
     Scenario s;
     HandOverTo(s);

@@ -212,11 +212,12 @@ TEST(UserDataTest, TidyLeavesADateThatIsNoDateAlone) {
   EXPECT_EQ(s.Lines("ANNA.VLT"), once);
 }
 
-TEST(UserDataTest, TidyDropsTheFiftyOldestOnReaching300) {
+// The whole history stays, past the 300 records the tidy pass once held.
+TEST(UserDataTest, TidyKeepsEveryRecord) {
   struct Case {
     int records;
     int kept;
-  } cases[] = {{299, 299}, {300, 250}, {320, 270}, {420, 370}};
+  } cases[] = {{299, 299}, {300, 300}, {320, 320}, {420, 420}};
   for (const Case& c : cases) {
     Scenario s;
     std::vector<std::string> dates = Dates(c.records);
