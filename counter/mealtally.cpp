@@ -226,10 +226,11 @@ void StorePendingRecords(CounterState& st) {
         std::string record;
         if (RecomputeDay(st, LeftText(line, 8), record)) records.push_back(record);
       }
-      if (records.size() > waiting) ReplaceFileLines(kPendingRecordsFile, records);
       // The copies the recompute recalled are no one's unsaved work: the
-      // next start must not take them for a day left behind.
+      // next start must not take them for a day left behind, nor keep its
+      // weight over the user data file's.
       RemoveFile(WorkingFileName(st));
+      if (records.size() > waiting) ReplaceFileLines(kPendingRecordsFile, records);
       RemoveFile(modified);
       StorePendingRecords(st);
     }
