@@ -31,7 +31,7 @@ std::string FilesText(int n) { return DecimalText(n) + (n == 1 ? " file" : " fil
 void MakeNow(ToolboxState& s) {
   BackUpMade made = MakeBackUp(s.handOver.UserName, s.con.plat.Today());
   if (made.fileName.empty()) {
-    if (UserFilesHere(s.handOver.UserName).empty())
+    if (BackUpFilesOf(s.handOver.UserName).empty())
       ShowNotice(s.con, {"There are no files of " + UserFileStem(s.handOver.UserName) + " to back up."});
     else
       ShowNotice(s.con, {"Today's back-up numbers are used up; no back-up was made."});
