@@ -208,7 +208,7 @@ void StoreDayRecords(const std::string& userName, const std::vector<std::string>
     TidyUserFile(userName);
     return;
   }
-  if (!u.found || u.revisionLine.empty()) u.revisionLine = kRevision3;
+  if (!u.found) u.revisionLine = kRevision3;
   u.records.insert(u.records.end(), added.begin(), added.end());
   WriteUserFile(userName, u.revisionLine, TidiedRecords(u.records));
 }

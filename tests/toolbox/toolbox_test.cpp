@@ -304,6 +304,26 @@ TEST(ToolboxBackUps, ABackUpHoldsTheUsersChartsAndARestoreKeepsHisExport) {
   EXPECT_EQ(s.Lines("ANNA.PRT"), std::vector<std::string>{"printed again"});
 }
 
+// More files than a notice holds: the list says how many more there are.
+TEST(ToolboxBackUps, AListOfMoreFilesThanFitSaysHowManyMore) {
+  Scenario s;
+  HandOverTo(s);  // ANNA.cfg
+  std::vector<std::string> index;
+  for (int i = 1; i <= 24; ++i) {
+    std::string stem = "CHART" + std::to_string(i);
+    index.push_back(IndexEntryLine({stem, "Chart " + std::to_string(i)}));
+    s.WriteFile(stem + ".ANN", {"Chart", "item"});
+  }
+  s.WriteFile("ANNA.NDX", index);
+  s.Press("b").Press("m").Then([&] { EXPECT_TRUE(s.ScreenHas("Back-up made: 26 files in")) << s.Dump(); });
+  s.Press(" ").Press("l").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas(": 26 files")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("and 7 files more")) << s.Dump();
+  });
+  s.Press(" ").Esc().Esc().Esc();
+  RunToolbox(s);
+}
+
 // ---- from the main menu and back ------------------------------------------------
 
 TEST(ToolboxSwitch, MainMenuUStartsTheUtilitiesWhichReturnToTheMenuInTheNewColours) {
