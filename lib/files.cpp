@@ -21,7 +21,7 @@ namespace {
 long faultCountdown = -1;
 long faultBytesWritten = 0;
 
-// Counts one low-level write or rename towards an injected fault.
+// Counts one low-level write, rename or removal towards an injected fault.
 bool FaultNow() {
   if (faultCountdown < 0) return false;
   if (faultCountdown == 0) {
@@ -454,6 +454,9 @@ void RenameFile(const std::string& from, const std::string& to) {
 void RemoveFile(const std::string& name) {
   if (!IsPlainFileName(name)) return;
   std::string disk = DiskName(name);
+  // Removing a file is a step a crash may come before, like a write.
+  struct stat st;
+  if (::lstat(disk.c_str(), &st) == 0 && FaultNow()) ThrowFileError(ENOSPC, name);
   if (::unlink(disk.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, name);
 }
 

@@ -96,10 +96,10 @@ void RemoveFile(const std::string& name);
 [[noreturn]] void ThrowFileError(int err, const std::string& name);
 
 // Lets a test make the next file operations fail, to prove that no step
-// loses data: after `writesBeforeFault` more successful low-level writes or
-// renames, the following one fails with ENOSPC, a write after putting its
-// first `bytesWritten` bytes on disk (a disk that fills part-way).  -1
-// switches it off.
+// loses data: after `writesBeforeFault` more successful low-level writes,
+// renames or removals, the following one fails with ENOSPC (a crash just
+// before that step), a write after putting its first `bytesWritten` bytes
+// on disk (a disk that fills part-way).  -1 switches it off.
 void InjectFileFault(long writesBeforeFault, long bytesWritten = 0);
 
 }  // namespace velt

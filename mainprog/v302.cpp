@@ -11,6 +11,7 @@
 #include "mainmenu.h"
 #include "v302state.h"
 #include "text.h"
+#include "userdata.h"
 #include "windows.h"
 
 namespace velt {
@@ -97,6 +98,9 @@ void RunV302(V302State& s, const std::vector<std::string>& args) {
   h.display = s.display;
   bool handedOver = ReadHandOver(h);
   if (handedOver) {
+    // Records a cut-off counter exit left waiting belong to the user it
+    // was handed: they are settled before any program may change his file.
+    SettlePendingRecords(h.UserName);
     s.UserName = h.UserName;
     s.display = h.display;
     s.TodayDate = h.TodayDate;

@@ -201,11 +201,9 @@ void DrawPage(ReviewState& s) {
   con.plat.StartProgram(kMainProgramFile);
 }
 
-// Reads the user data file into the record table.  When the records fill
-// slot 400, the 99 oldest are left out; should still more than 400 remain,
-// the oldest are left out until the newest 400 fit.  Oldest is by the days
-// (DropOldestRecords), the rest keep the file's order.  The file on disk is
-// not changed until the save.
+// Reads every record of the user data file into the record table, however
+// many there are: the table pages through the whole history.  The file on
+// disk is not changed until the save.
 void LoadUserFile(ReviewState& s) {
   s.UserFile = UserFileName(s.UserName);
   s.RevisionLine.clear();
@@ -214,14 +212,7 @@ void LoadUserFile(ReviewState& s) {
     std::vector<std::string> lines = ReadLines(s.UserFile, std::numeric_limits<size_t>::max());
     if (lines.empty() || lines[0].empty()) ShowNoData(s, lines);
     s.RevisionLine = lines[0];
-    size_t records = lines.size() - 1;
-    size_t skip = 0;
-    if (records >= static_cast<size_t>(kReviewSlots)) {
-      skip = kReviewDropOldest;
-      if (records - skip > static_cast<size_t>(kReviewSlots)) skip = records - kReviewSlots;
-    }
-    s.RecordTable.assign(lines.begin() + 1, lines.end());
-    DropOldestRecords(s.RecordTable, skip);
+    s.RecordTable.assign(std::make_move_iterator(lines.begin() + 1), std::make_move_iterator(lines.end()));
   }
   s.KiloMode = KilogramMode();
   Console& con = s.con;

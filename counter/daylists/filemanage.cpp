@@ -17,6 +17,7 @@
 #include "progresswindow.h"
 #include "text.h"
 #include "windows.h"
+#include "userdata.h"
 
 namespace velt {
 

@@ -156,16 +156,16 @@ TEST(DayreviewStart, EmptyRevisionLine) {
   }
 }
 
-// Slot 400 filled: the 99 oldest records are left out; beyond 499 records
-// the newest 400 are kept.  The file changes only with the save.
-TEST(DayreviewLoad, RecordTableBound) {
+// The table holds every record, past the 400 slots it once had: Home is
+// the oldest, End the latest, and the save writes them all back.  The file
+// changes only with the save.
+TEST(DayreviewLoad, RecordTableHoldsTheWholeFile) {
   struct Case {
     int records;
     int kept;
     int first;  // the oldest record in the table
   };
-  for (const Case& c : std::vector<Case>{{399, 399, 1}, {400, 301, 100}, {450, 351, 100}, {499, 400, 100},
-                                         {600, 400, 201}}) {
+  for (const Case& c : std::vector<Case>{{399, 399, 1}, {400, 400, 1}, {450, 450, 1}, {600, 600, 1}}) {
     SCOPED_TRACE(c.records);
     Scenario s;
     HandOverTo(s);
@@ -193,9 +193,8 @@ TEST(DayreviewLoad, RecordTableBound) {
 }
 
 // 400 days to 03/26/00, stored 2000 first as the tidy pass sorts them: the
-// 99 left out are the oldest days of 1999, and the save keeps the rest in
-// the file's order.
-TEST(DayreviewLoad, TheOldestLeftOutAreTheOldestDaysAcrossTheCentury) {
+// table holds all of them, in the file's order, and the save keeps them.
+TEST(DayreviewLoad, AHistoryAcrossTheCenturyIsKeptWhole) {
   Scenario s;
   HandOverTo(s);
   std::vector<std::string> records;
@@ -208,10 +207,7 @@ TEST(DayreviewLoad, TheOldestLeftOutAreTheOldestDaysAcrossTheCentury) {
   s.Then([&] { EXPECT_EQ(TableRow(s, 1).substr(0, 8), "01/01/00") << s.Dump(); });
   s.Esc();
   RunReview(s);
-  std::vector<std::string> expected(records.begin() + 99, records.end());
-  std::sort(expected.begin(), expected.end());
-  expected.insert(expected.begin(), file[0]);
-  EXPECT_EQ(s.Lines("ANNA.VLT"), expected);
+  EXPECT_EQ(s.Lines("ANNA.VLT"), file);
 }
 
 // ---- the bar -----------------------------------------------------------------

@@ -192,6 +192,45 @@ TEST(BackUps, ARestoreFailingAtAnyStepLosesNothing) {
   }
 }
 
+// A back-up made before charts went into back-ups holds the user's own
+// files only, an export among them: it restores his data files, and
+// leaves his charts and his present export as they are.
+TEST(BackUps, AnOlderBackUpStillRestoresAndLeavesChartsAndExportAlone) {
+  Scenario s;
+  BackUpArchive old;
+  old.userStem = "ANNA";
+  old.madeOn = "1993-12-20";
+  old.files = {{"ANNA.VLT", "V3.0\r\nbacked up\r\n"}, {"ANNA.csv", "old export\r\n"}};
+  s.WriteRaw("ANNA-19931220-01.vbk", PackArchive(old));
+  s.WriteFile("ANNA.VLT", {"V3.0", "later"});
+  s.WriteFile("ANNA.CAL", {"later"});
+  s.WriteFile("ANNA.csv", {"new export"});
+  s.WriteFile("ANNA.GPS", {"graph"});
+  s.WriteFile("EXERCISE.ANN", {"Exercise"});
+  RestoreResult r = RestoreBackUp("ANNA", "ANNA-19931220-01.vbk", kDay);
+  ASSERT_TRUE(r.restored) << r.refusal;
+  EXPECT_EQ(r.files, 1);
+  EXPECT_EQ(s.Lines("ANNA.VLT"), (std::vector<std::string>{"V3.0", "backed up"}));
+  EXPECT_FALSE(s.Exists("ANNA.CAL"));
+  EXPECT_EQ(s.Lines("ANNA.csv"), std::vector<std::string>{"new export"});
+  EXPECT_TRUE(s.Exists("ANNA.GPS"));
+  EXPECT_TRUE(s.Exists("EXERCISE.ANN"));
+}
+
+// A chart comes out of a back-up only under the user's chart extension.
+TEST(BackUps, AnArchiveHoldingAnotherUsersChartIsRefused) {
+  BackUpArchive a;
+  a.userStem = "ANNA";
+  a.madeOn = "1993-12-21";
+  BackUpArchive out;
+  for (const char* name : {"MYFOOD.BOB", "generic.NDX", "fruit.dat", "v302.exe", ".ANN"}) {
+    a.files = {{name, "x"}};
+    EXPECT_FALSE(UnpackArchive(PackArchive(a), out)) << name;
+  }
+  a.files = {{"MYFOOD.ANN", "x"}, {"exercise.ann", "y"}};
+  EXPECT_TRUE(UnpackArchive(PackArchive(a), out));
+}
+
 TEST(UsersHere, NamesFromSettingsAndDataFilesEachOnce) {
   Scenario s;
   for (const char* name : {"anna.cfg", "ANNA.VLT", "BOB.VLT", "carol.CFG", "TOOLONGNAME.cfg", "A,B.VLT",
