@@ -101,6 +101,7 @@ TEST_F(Installed, HelpAndVersionCreateNothing) {
 TEST_F(Installed, FirstStartSeedsThePrivateDataDirectoryWithoutOverwriting) {
   fs::path data = tmp.path / "data";
   fs::create_directory(data);
+  fs::permissions(data, fs::perms::owner_all);  // whatever the umask: the user's alone
   // The user already has his own fish chart, under another spelling.
   { std::ofstream(data / "FISH.DAT") << "mine\r\n"; }
   fs::remove(data / "generic.ndx");
