@@ -216,10 +216,13 @@ TEST_F(Installed, ASecondStartOnADataFolderInUseIsRefusedUntilTheFirstHasEnded) 
   }
   EXPECT_EQ(Listing(data), files) << "the refused start changed the data folder";
 
+  before = first.out.size();
   ASSERT_EQ(kill(first.ProgramPid(), SIGKILL), 0);
   int status = first.WaitForEnd(3000);
   ASSERT_NE(status, -1);
   EXPECT_NE(first.Modes().c_lflag & ECHO, 0u) << "the terminal was left without echo";
+  EXPECT_NE(first.out.find(velt::ptyrun::kShellScreen, before), std::string::npos) << "still the program's screen";
+  EXPECT_NE(first.out.find("\x1b[?25h", before), std::string::npos) << "the cursor stays hidden";
   for (const char* start : {"after the kill", "after an ordinary end"}) {
     TerminalRun next;
     next.Start(launcher.string(), {"ANNA"});
