@@ -34,6 +34,15 @@ void SetCloseOnExec(int fd, bool on) {
   if (fd >= 0) fcntl(fd, F_SETFD, on ? FD_CLOEXEC : 0);
 }
 
+// A descriptor the suite hands on is never 0, 1 or 2 (a program started
+// with one of those closed would get it there); -1 stays -1.
+int AboveStandard(int fd) {
+  if (fd < 0 || fd > 2) return fd;
+  int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  close(fd);
+  return moved;
+}
+
 // The descriptor an environment variable names; -1 when it names none.
 // The variable is cleared: it speaks only to the program started first.
 int TakeDescriptor(const char* variable) {
@@ -96,7 +105,7 @@ std::string DataFolderRefusal() {
 std::string LockDataFolder() {
   // Opened without O_TRUNC and never written: a refused start changes
   // nothing, and a lock file that is there already is only opened.
-  int fd = open(kLockFile, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = AboveStandard(open(kLockFile, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd < 0)
     return "veltram: the data folder " + DataFolder() + " cannot be locked: " + std::strerror(errno);
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -131,7 +140,7 @@ std::string EnterSuite() {
 
   // Without a record to share, the programs put the terminal back as far
   // as their own handlers can, with no parent.
-  gTerminalFd = ShareTerminalRecord();
+  gTerminalFd = AboveStandard(ShareTerminalRecord());
   if (gTerminalFd < 0) return "";
   pid_t parent = getpid();
   pid_t child = fork();
