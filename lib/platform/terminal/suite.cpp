@@ -57,12 +57,16 @@ int TakeDescriptor(const char* variable) {
 
 // The lock a starter handed on: a descriptor of this folder's lock file
 // whose lock is held by this very descriptor (locking it again is then a
-// no-op).  A stale number naming some other file is left alone.
+// no-op), or one on a file system without locks.  A stale number naming
+// some other file is left alone.
 bool JoinLock(int fd) {
   struct stat held {}, here {};
   if (fd < 0 || fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) return false;
   if (lstat(kLockFile, &here) != 0 || here.st_dev != held.st_dev || here.st_ino != held.st_ino) return false;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+  int locked = 0;
+  while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (locked != 0 && errno == EWOULDBLOCK) return false;
   SetCloseOnExec(fd, true);
   gLockFd = fd;
   return true;
@@ -110,8 +114,7 @@ std::string LockDataFolder() {
     return "veltram: the data folder " + DataFolder() + " cannot be locked: " + std::strerror(errno);
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    int err = errno;
-    if (err == EWOULDBLOCK) {
+    if (errno == EWOULDBLOCK) {
       close(fd);
       return "veltram: VELTRAM is already running on the data folder " + DataFolder();
     }
