@@ -68,12 +68,17 @@ void MergeLeftoverWorkingList(CounterState& st) {
   st.CounterWeight = weight;
 }
 
-// The weight of the latest stored day (the largest date of "datelist.dat"),
-// read from the first day header of that date; empty when none is known.
+// The weight of the latest stored day (the latest date of "datelist.dat",
+// in time order: 00/01/02 is later than 99/12/31), read from the first day
+// header of that date; empty when none is known.
 std::string LatestStoredWeight(CounterState& st) {
   std::vector<std::string> dates = ReadIfThere(kDateListFile);
   if (dates.empty()) return "";
-  std::string latest = LeftText(*std::max_element(dates.begin(), dates.end()), 8);
+  std::string latest = LeftText(*std::max_element(dates.begin(), dates.end(),
+                                                  [](const std::string& a, const std::string& b) {
+                                                    return TimeOrderKey(LeftText(a, 8)) < TimeOrderKey(LeftText(b, 8));
+                                                  }),
+                                8);
   std::string cal = CalorieFileName(st);
   if (!FileExists(cal)) return "";
   for (const std::string& line : ReadLines(cal))
@@ -141,7 +146,7 @@ void StartUp(CounterState& st) {
 // The day record of a stored day, from its block of the calorie list file;
 // false when the date has no block.
 bool RecomputeDay(CounterState& st, const std::string& date, std::string& record) {
-  if (!RecallDay(st, date, DateForm::Stored)) return false;
+  if (!RecallDay(st, date, DateOrder::Stored)) return false;
   std::vector<std::string> header = ReadLines(WorkingFileName(st), 1);
   std::string weight = header.empty() ? std::string() : HeaderWeight(header[0]);
   ComputeDaySums(st, 1);

@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool stored = d.size() >= 3 && d[2] == '/' && d != "12/21/93";
         std::string wanted = stored ? d : ToStoredDate(d);
         std::string weight = st.CounterWeight;
-        bool made = RecallDay(st, d, stored ? DateForm::Stored : DateForm::Shown);
+        bool made = RecallDay(st, d, stored ? DateOrder::Stored : DateOrder::Shown);
         if (!scratch.Has(kCal)) FUZZ_CHECK(!made, "a day recalled without a calorie list file");
         CheckRecall(made, cal, wanted);
         if (!made) FUZZ_CHECK(st.CounterWeight == weight, "a failed recall changed the weight");

@@ -33,13 +33,6 @@ constexpr double kMaxDay = 31;
 // its last two characters to the front, which for any other text (a torn
 // or foreign record) gives a new text to turn again at every pass.  A date
 // turned once never reads as old again.
-bool HasDateShape(const std::string& date) {
-  if (date.size() != 8 || date[2] != '/' || date[5] != '/') return false;
-  for (size_t i : {0, 1, 3, 4, 6, 7})
-    if (date[i] < '0' || date[i] > '9') return false;
-  return true;
-}
-
 bool HoldsOldDateForm(const std::string& date) {
   if (!HasDateShape(date)) return false;
   double month = NumericValue(LeftText(date, 2)), day = NumericValue(MidText(date, 4, 2));
@@ -156,6 +149,25 @@ void WriteUserFile(const std::string& userName, const std::string& revisionLine,
   ReplaceFileLines(UserFileName(userName), lines);
 }
 
+void DropOldestRecords(std::vector<std::string>& lines, size_t count) {
+  count = std::min(count, lines.size());
+  if (count == 0) return;
+  std::vector<std::string> keys;
+  keys.reserve(lines.size());
+  for (const std::string& line : lines)
+    keys.push_back(IsDayRecord(line) ? std::string(1, kRecordOpen) + TimeOrderKey(DateKey(line)) : line);
+  std::vector<size_t> order(lines.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+  std::vector<bool> dropped(lines.size(), false);
+  for (size_t k = 0; k < count; ++k) dropped[order[k]] = true;
+  std::vector<std::string> kept;
+  kept.reserve(lines.size() - count);
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (!dropped[i]) kept.push_back(std::move(lines[i]));
+  lines = std::move(kept);
+}
+
 void TidyUserFile(const std::string& userName) {
   UserFile u = ReadUserFile(userName);
   if (!u.found) return;
@@ -167,10 +179,9 @@ void TidyUserFile(const std::string& userName) {
   records.reserve(u.records.size());
   for (const std::string& line : u.records) records.push_back(WithStoredDateForm(line));
 
-  // Bounded: on reaching the limit the oldest records (the first in the
-  // file) go, once per pass; every record after them is kept.
-  if (records.size() >= static_cast<size_t>(kTidyMaxRecords))
-    records.erase(records.begin(), records.begin() + kTidyDropOldest);
+  // Bounded: on reaching the limit the oldest records go, once per pass;
+  // every later record is kept.
+  if (records.size() >= static_cast<size_t>(kTidyMaxRecords)) DropOldestRecords(records, kTidyDropOldest);
 
   if (records.size() > 1) {
     // One record per date: the later record for a date wins.

@@ -33,6 +33,12 @@ inline constexpr int ExerciseCals = 0, FoodCals = 1, Protein = 2, Carbohydrate =
 // nine sums.  Values are written as given (writers clean them first).
 std::string BuildDayRecord(const std::string& date, const std::string& weight, const DaySums& sums);
 void TidyUserFile(const std::string& userName);
+// Takes the count oldest lines out of lines, the rest keeping their order.
+// Oldest is by the time order of the records' dates (TimeOrderKey), so a
+// history from 1999 into 2000 loses its 1999 days first although the file
+// holds the 2000 days in front; lines that are no record sort as the file
+// sorts them (an empty line before every record, other text after).
+void DropOldestRecords(std::vector<std::string>& lines, size_t count);
 std::string RoundOneDecimal(const std::string& numberText);
 std::string PoundsToKilograms(const std::string& pounds);
 std::string KilogramsToPounds(const std::string& kilograms);

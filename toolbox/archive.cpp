@@ -41,10 +41,6 @@ bool TakeLine(const std::string& bytes, size_t& pos, std::string& line) {
   return true;
 }
 
-std::string IsoDate(const CalendarDate& d) {
-  return PadNumber(d.year, 4) + "-" + PadNumber(d.month, 2) + "-" + PadNumber(d.day, 2);
-}
-
 }  // namespace
 
 std::vector<std::string> UserFilesHere(const std::string& userName) {
@@ -132,11 +128,11 @@ BackUpMade MakeBackUp(const std::string& userName, const CalendarDate& today) {
   BackUpMade made;
   BackUpArchive a;
   a.userStem = UserFileStem(userName);
-  a.madeOn = IsoDate(today);
+  a.madeOn = IsoDate(CalendarDayNumber(today));
   for (const std::string& name : UserFilesHere(userName)) a.files.push_back({name, ReadBytes(name)});
   if (a.files.empty()) return made;
   std::string bytes = PackArchive(a);
-  std::string day = PadNumber(today.year, 4) + PadNumber(today.month, 2) + PadNumber(today.day, 2);
+  std::string day = FormatDate(CalendarDayNumber(today), DateForm::YearFirstLong);
   int highest = 0;
   for (const BackUpEntry& e : ListBackUps(userName))
     if (e.madeOn == a.madeOn) highest = std::max(highest, e.number);

@@ -103,10 +103,10 @@ bool IsListEntry(std::string_view line) {
   return !line.empty() && static_cast<unsigned char>(line[0]) == kFieldMarkers[0];
 }
 
-bool RecallDay(CounterState& st) { return RecallDay(st, st.CounterDate, DateForm::Shown); }
+bool RecallDay(CounterState& st) { return RecallDay(st, st.CounterDate, DateOrder::Shown); }
 
-std::vector<std::string> DayBlock(const CounterState& st, std::string_view date, DateForm form) {
-  std::string d = form == DateForm::Shown ? ToStoredDate(date) : std::string(date);
+std::vector<std::string> DayBlock(const CounterState& st, std::string_view date, DateOrder form) {
+  std::string d = form == DateOrder::Shown ? ToStoredDate(date) : std::string(date);
   std::string cal = CalorieFileName(st);
   std::vector<std::string> block;
   if (!d.empty() && FileExists(cal)) {
@@ -122,7 +122,7 @@ std::vector<std::string> DayBlock(const CounterState& st, std::string_view date,
   return block;
 }
 
-bool RecallDay(CounterState& st, std::string_view date, DateForm form) {
+bool RecallDay(CounterState& st, std::string_view date, DateOrder form) {
   std::string working = WorkingFileName(st);
   std::vector<std::string> block = DayBlock(st, date, form);
   if (!block.empty() && block[0].size() > kDateLength && IsDayHeader(block[0]))

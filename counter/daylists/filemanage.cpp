@@ -202,7 +202,7 @@ std::string SelectOldDate(CounterState& st, const std::vector<std::string>& list
       WaitAndClose(con);
     } else {
       date = RightText(row, 8);
-      block = DayBlock(st, date, DateForm::Shown);
+      block = DayBlock(st, date, DateOrder::Shown);
     }
   }
   CloseWindow(con);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "commalocale.h"
+#include "dates.h"
 #include "errors.h"
 #include "files.h"
 #include "itemline.h"
@@ -231,6 +233,40 @@ TEST(UserDataTest, TidyDropsTheFiftyOldestOnReaching300) {
       expected.push_back(Record(dates[i]));
     EXPECT_EQ(s.Lines("ANNA.VLT"), expected) << c.records << " records";
   }
+}
+
+// The file sorts its dates as bytes, which puts 00/01/01 before 99/12/31;
+// the oldest records are the oldest days all the same.
+TEST(UserDataTest, TidyDropsTheOldestDaysOfAHistoryAcrossTheCentury) {
+  Scenario s;
+  std::vector<std::string> days;  // 300 days in time order, to 03/26/00
+  const long last = DayNumber("03/26/00");
+  for (long n = last - 299; n <= last; ++n) days.push_back(ToStoredDate(FormatDate(n, DateForm::Shown)));
+  std::vector<std::string> records;
+  for (const auto& d : days) records.push_back(Record(d));
+  std::vector<std::string> stored = records;
+  std::sort(stored.begin(), stored.end());  // as the last pass left it: 2000 first
+  ASSERT_EQ(stored.front(), Record("00/01/01"));
+  stored.insert(stored.begin(), "V3.0");
+  s.WriteFile("ANNA.VLT", stored);
+  TidyUserFile("ANNA");
+
+  std::vector<std::string> expected(records.begin() + 50, records.end());
+  std::sort(expected.begin(), expected.end());
+  expected.insert(expected.begin(), "V3.0");
+  EXPECT_EQ(s.Lines("ANNA.VLT"), expected);
+  std::vector<std::string> after = s.Lines("ANNA.VLT");
+  EXPECT_NE(std::find(after.begin(), after.end(), Record("00/03/26")), after.end()) << "the latest day stays";
+  EXPECT_EQ(std::find(after.begin(), after.end(), records[49]), after.end()) << "the 50th oldest goes";
+}
+
+TEST(UserDataTest, DropOldestRecordsGoesByTheDays) {
+  std::vector<std::string> lines = {Record("00/01/02"), "", Record("99/12/31"), "stray", Record("68/01/01"),
+                                    Record("69/01/01"), Record("26/13/45")};
+  DropOldestRecords(lines, 3);  // the empty line, then 1969, then 1999
+  EXPECT_EQ(lines, (std::vector<std::string>{Record("00/01/02"), "stray", Record("68/01/01"), Record("26/13/45")}));
+  DropOldestRecords(lines, 10);
+  EXPECT_TRUE(lines.empty());
 }
 
 TEST(UserDataTest, TidyLeavesAnOldRevisionFileAsItIs) {

@@ -230,6 +230,24 @@ TEST(CsvTable, OneRowADayInTheUnitInForce) {
   EXPECT_EQ(odd.lines[1].substr(0, 26), "1993-12-22,69.1,0,1.1,75,2");
 }
 
+// Two-digit years 00..68 are 20yy; the rows follow the days, where the
+// user data file holds 2000 before 1999.
+TEST(CsvTable, RowsCarryTheCenturyAndFollowTheDays) {
+  CsvTable t = DayRecordsTable({Rec("00/01/01", "150", "0", "1"), Rec("00/02/29", "149", "0", "1"),
+                                Rec("26/12/24", "140", "0", "1"), Rec("99/12/31", "151", "0", "1"),
+                                Rec("26/02/29", "1", "0", "1")},
+                               false);
+  ASSERT_EQ(t.lines.size(), 5u);
+  EXPECT_EQ(t.lines[1].substr(0, 14), "1999-12-31,151");
+  EXPECT_EQ(t.lines[2].substr(0, 14), "2000-01-01,150");
+  EXPECT_EQ(t.lines[3].substr(0, 14), "2000-02-29,149");
+  EXPECT_EQ(t.lines[4].substr(0, 14), "2026-12-24,140");
+  EXPECT_EQ(t.days, 4);
+  EXPECT_EQ(t.unreadable, 1);  // 2026 is no leap year
+  EXPECT_EQ(IsoDateOfStored("68/12/31"), "2068-12-31");
+  EXPECT_EQ(IsoDateOfStored("69/01/01"), "1969-01-01");
+}
+
 TEST(CsvExport, WritesTheFileAndIsSafeWithoutADataFile) {
   Scenario s;
   EXPECT_FALSE(ExportDayRecords("ANNA").found);
