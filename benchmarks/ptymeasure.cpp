@@ -8,7 +8,7 @@
 //   switch             "R" in the main menu until the review table is drawn, and back
 //   bytes per bar move the bytes of one Down against the fewest for the same change
 //   switch bytes       the bytes of a switch against the fewest for the cells that changed
-//   idle wake-ups      times per second the waiting program is woken
+//   idle wake-ups      times per second the waiting program (and the suite's parent) is woken
 //   End                with --records N: End in the review table until its last page is drawn
 // Usage: ptymeasure [--rounds N] [--bin DIR] [--before DIR] [--launcher PATH] [--records N]
 //   --bin      the built programs (default: beside this program)
@@ -52,6 +52,19 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   std::size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+long WakeUpsOf(pid_t pid) {
+  std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream in(proc + "/status");
+  std::string line;
+  long n = 0;
+  while (std::getline(in, line))
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+      n += std::atol(line.substr(line.find(':') + 1).c_str());
+  std::ifstream children(proc + "/task/" + std::to_string(pid) + "/children");
+  for (pid_t child; children >> child;) n += WakeUpsOf(child);
+  return n;
 }
 
 class Session {
@@ -159,16 +172,10 @@ class Session {
     if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror("write");
   }
 
-  // Context switches of the program so far (voluntary and not).
-  long WakeUps() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
-    std::string line;
-    long n = 0;
-    while (std::getline(in, line))
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-        n += std::atol(line.substr(line.find(':') + 1).c_str());
-    return n;
-  }
+  // Context switches so far (voluntary and not) of the started process and
+  // every process below it: the suite's parent and the program it waits
+  // for, whichever of them is woken.
+  long WakeUps() const { return WakeUpsOf(pid_); }
 
   std::string out;
   VtScreen screen{25, 80};

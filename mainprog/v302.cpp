@@ -87,6 +87,10 @@ void RunExitSequence(V302State& s) {
 
 void RunV302(V302State& s, const std::vector<std::string>& args) {
   Console& con = s.con;
+  // The scratch copies of replaces that a crash or a kill cut off: no
+  // program of the suite writes now (on the terminal the data folder's
+  // lock is held before any program of the suite starts).
+  RemoveLeftScratchFiles();
   LoadDefaultTables(con);
   DetectMouse(con);
   if (con.mouseActive) ReadMouseSpeedFile(con);

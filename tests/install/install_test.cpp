@@ -3,9 +3,11 @@
 // shipped charts (privately, never over a file the user has) and answers
 // --help and --version without creating anything.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pty_run.h"
 
@@ -98,6 +101,7 @@ TEST_F(Installed, HelpAndVersionCreateNothing) {
 TEST_F(Installed, FirstStartSeedsThePrivateDataDirectoryWithoutOverwriting) {
   fs::path data = tmp.path / "data";
   fs::create_directory(data);
+  fs::permissions(data, fs::perms::owner_all);  // whatever the umask: the user's alone
   // The user already has his own fish chart, under another spelling.
   { std::ofstream(data / "FISH.DAT") << "mine\r\n"; }
   fs::remove(data / "generic.ndx");
@@ -154,6 +158,119 @@ TEST_F(Installed, RelativeDataDirectoryIsTakenFromWhereTheCommandWasGiven) {
   unsetenv("VELTRAM_HOME");
   EXPECT_TRUE(fs::exists(data / "generic.NDX"));
   EXPECT_FALSE(fs::exists(prefix / tmp.path.filename())) << "not taken from the launcher's folder";
+}
+
+// The files of a folder with their sizes and times, to show a start
+// changed nothing there.
+std::string Listing(const fs::path& dir) {
+  std::string list;
+  std::vector<std::string> lines;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    struct stat st {};
+    lstat(e.path().c_str(), &st);
+    lines.push_back(e.path().filename().string() + " " + std::to_string(st.st_size) + " " +
+                    std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " " +
+                    std::to_string(st.st_mode));
+  }
+  std::sort(lines.begin(), lines.end());
+  for (const std::string& l : lines) list += l + "\n";
+  return list;
+}
+
+// What a refused start printed: one line, with no screen drawn.
+void ExpectOneLine(const std::string& out, const std::string& words) {
+  EXPECT_NE(out.find(words), std::string::npos) << out;
+  std::string text = out;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  EXPECT_EQ(text.find('\n'), std::string::npos) << "more than one line:\n" << out;
+  EXPECT_EQ(out.find("\x1b["), std::string::npos) << "the screen was taken over";
+}
+
+// One suite per data folder: a second start on a folder in use says so in
+// one line and changes nothing, while the first runs (here in the calorie
+// counter, which v302 started in its place); once the first has been
+// killed outright, or has ended, the folder starts as usual, and the lock
+// file the killed suite left behind is no hindrance.
+TEST_F(Installed, ASecondStartOnADataFolderInUseIsRefusedUntilTheFirstHasEnded) {
+  fs::path data = tmp.path / "new" / "data";
+  ASSERT_EQ(setenv("VELTRAM_HOME", data.c_str(), 1), 0);
+  TerminalRun first;
+  first.Start(launcher.string(), {"ANNA"});
+  ASSERT_TRUE(first.ReachMainMenu()) << first.out.substr(0, 2000);
+  std::size_t before = first.out.size();
+  first.Send("c");
+  ASSERT_TRUE(first.ReadUntilFound("Enter your weight", before, 10000)) << first.out.substr(before);
+  first.ReadUntilQuiet(200, 2000);
+  struct stat st {};
+  ASSERT_EQ(stat(data.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u) << "a new data folder is its user's alone";
+
+  std::string files = Listing(data);
+  {
+    TerminalRun second;
+    second.Start(launcher.string(), {"ANNA"});
+    int status = second.WaitForEnd(5000);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << second.out;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ExpectOneLine(second.out, "already running on the data folder " + data.string());
+  }
+  EXPECT_EQ(Listing(data), files) << "the refused start changed the data folder";
+
+  before = first.out.size();
+  ASSERT_EQ(kill(first.ProgramPid(), SIGKILL), 0);
+  int status = first.WaitForEnd(3000);
+  ASSERT_NE(status, -1);
+  EXPECT_NE(first.Modes().c_lflag & ECHO, 0u) << "the terminal was left without echo";
+  EXPECT_NE(first.out.find(velt::ptyrun::kShellScreen, before), std::string::npos) << "still the program's screen";
+  EXPECT_NE(first.out.find("\x1b[?25h", before), std::string::npos) << "the cursor stays hidden";
+  for (const char* start : {"after the kill", "after an ordinary end"}) {
+    TerminalRun next;
+    next.Start(launcher.string(), {"ANNA"});
+    ASSERT_TRUE(next.ReachMainMenu()) << start << "\n" << next.out.substr(0, 2000);
+    next.Send("x");
+    status = next.WaitForEnd(5000);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << start;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << start;
+  }
+  unsetenv("VELTRAM_HOME");
+}
+
+// A data folder others can write is refused in one line before anything
+// is written there: by the launcher when it would seed it, and by the
+// programs themselves on the everyday start, which goes straight to v302.
+TEST_F(Installed, ADataFolderOthersCanWriteIsRefused) {
+  struct Case {
+    const char* what;
+    bool seededBefore;
+    fs::perms mode;
+  };
+  for (const Case& c : {Case{"a new folder, group-writable", false, fs::perms(0770)},
+                        Case{"a new folder, world-writable", false, fs::perms(0707)},
+                        Case{"a folder in use, made group-writable", true, fs::perms(0730)}}) {
+    SCOPED_TRACE(c.what);
+    fs::path data = tmp.path / ("data-" + std::to_string(static_cast<int>(c.mode)) + (c.seededBefore ? "s" : ""));
+    fs::create_directory(data);
+    fs::permissions(data, fs::perms(0700));
+    ASSERT_EQ(setenv("VELTRAM_HOME", data.c_str(), 1), 0);
+    if (c.seededBefore) {
+      TerminalRun t;
+      t.Start(launcher.string(), {"ANNA"});
+      ASSERT_TRUE(t.ReachMainMenu()) << t.out.substr(0, 2000);
+      t.Send("x");
+      ASSERT_NE(t.WaitForEnd(5000), -1);
+    }
+    fs::permissions(data, c.mode);
+    std::string files = Listing(data);
+    TerminalRun t;
+    t.Start(launcher.string(), {"ANNA"});
+    int status = t.WaitForEnd(5000);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << t.out;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ExpectOneLine(t.out, "others can write to the data folder " + data.string());
+    EXPECT_EQ(Listing(data), files) << "something was written into the folder";
+    fs::permissions(data, fs::perms(0700));
+  }
+  unsetenv("VELTRAM_HOME");
 }
 
 // The installed launcher around a stand-in v302 that says where it was
