@@ -90,7 +90,7 @@ bool ChartNameForm(DishkitState& s, std::string& title, std::string& stem, const
     message("");
     for (;;) {
       SetTextPair(con, 7, 1);
-      if (EditText(con, top + 4, left + 13, kMaxStemLength, typed, st)) {
+      if (EditOfferedText(con, top + 4, left + 13, kMaxStemLength, typed, st)) {
         CloseWindow(con);
         return false;
       }

@@ -69,7 +69,8 @@ void ShowWelcome(V302State& s) {
   } else {
     WriteCentered(con, 5, "Mouse not active");
   }
-  WriteCentered(con, 6, "Default video mode = " + s.display.VideoMode);
+  // The display type comes from the settings file: it stops inside the frame.
+  WriteCentered(con, 6, LeftText("Default video mode = " + s.display.VideoMode, 46));
   ParkCursor(con);
   WaitForOrdinaryKey(con);
   CloseWindow(con);
@@ -103,7 +104,8 @@ void AskTodayDate(V302State& s) {
   }
   WriteInWindow(con, 6, 8, "  or enter desired date as mm/dd/yy");
 
-  if (s.TodayDate.empty()) s.TodayDate = SystemDate(con);
+  // The hand-over's date when it names a day, else the machine's.
+  if (!IsCalendarDate(s.TodayDate)) s.TodayDate = SystemDate(con);
   SetTextPair(con, 7, 1);
   PrintAt(con, kDateRow, kDateCol, s.TodayDate);
   const std::string startDate = s.TodayDate;

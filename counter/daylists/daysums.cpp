@@ -62,7 +62,7 @@ void ComputeDaySums(CounterState& st, int silent) {
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (IsDayHeader(line)) break;
-    if (line.empty()) continue;  // not an entry: adds nothing
+    if (!IsListEntry(line)) continue;  // not an entry: adds nothing
     entries.push_back(SplitListEntry(line));
   }
   st.sums = SumListEntries(entries, W, st.valueWarning);
@@ -72,6 +72,10 @@ void ComputeDaySums(CounterState& st, int silent) {
     ClearSums(st);
   }
 }
+
+// Window columns of a sum's value and of its unit: the value's field lies
+// between them.
+constexpr int kSumValueColumn = 32, kSumUnitColumn = 39;
 
 void ShowSumsWindow(CounterState& st) {
   Console& con = st.con;
@@ -99,8 +103,8 @@ void ShowSumsWindow(CounterState& st) {
   int r = 2;
   for (const Row& row : rows) {
     WriteInWindow(con, r, 4, row.label);
-    WriteInWindow(con, r, 32, row.value);
-    WriteInWindow(con, r, 39, row.unit);
+    WriteInWindow(con, r, kSumValueColumn, NumberInField(row.value, kSumUnitColumn - kSumValueColumn));
+    WriteInWindow(con, r, kSumUnitColumn, row.unit);
     ++r;
   }
   WriteTitle(con, 5, "[ Press any key.... ]");

@@ -52,6 +52,9 @@ struct CounterState {
   std::string VideoMode;   // from the hand-over file: the display type name
   std::string TodayDate;   // mm/dd/yy, from the hand-over file
   int LastChoice = 0;      // the food chart menu's item to come back on (0: none)
+  // The standard food chart menu is open from the custom chart menu: the
+  // search scans the standard charts, not the user's own.
+  bool StandardChartsOpen = false;
 };
 
 }  // namespace velt

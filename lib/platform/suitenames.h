@@ -24,9 +24,11 @@ inline constexpr const char* kHandOverFile = "temp1.dat";
 inline constexpr const char* kUserSwitchFile = "nuname.dat";
 // The food search's results of this stay in the suite, deleted at its end.
 inline constexpr const char* kSearchListFile = "tempdat.dat";
-// The calorie counter's days waiting for the user data file.
-inline constexpr const char* kModifiedDatesFile = "modate.dat";  // days to recompute at exit
-inline constexpr const char* kPendingRecordsFile = "modd.dat";   // recomputed day records
+// The calorie counter's exit hands its days over to the user data file
+// through two files: the days to recompute, and the records made from
+// them, waiting to go in.
+inline constexpr const char* kModifiedDatesFile = "modate.dat";  // one yy/mm/dd date a line
+inline constexpr const char* kPendingRecordsFile = "modd.dat";   // one day record a line
 // The calorie counter's scratch files.
 inline constexpr const char* kDateListFile = "datelist.dat";     // dates in file order
 inline constexpr const char* kDateCountFile = "dtlst3.dat";      // date,entry count
