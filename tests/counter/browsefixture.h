@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browser.h"
+#include "counterfixture.h"
 #include "itemfixture.h"
 #include "runstate.h"
 #include "scenario.h"
@@ -25,11 +26,7 @@ struct Browse {
   Scenario s;
   CounterState st;
 
-  Browse() : st(s.machine) {
-    st.UserName = "ANNA";
-    st.CounterDate = "12/21/93";
-    st.CounterWeight = "150";
-  }
+  Browse() : st(s.machine) { StartCounterState(st, {.weight = "150"}); }
 
   // A chart file of the header line and these item lines.
   void Chart(const std::string& name, const std::vector<std::string>& items) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chartmenu.h"
+#include "counterfixture.h"
 #include "itemfixture.h"
 #include "display.h"
 #include "input.h"
@@ -17,6 +18,7 @@ namespace velt {
 namespace {
 
 using testing::Scenario;
+using testing::StartCounterState;
 using testing::ItemLine;
 using testing::ItemSpec;
 using Lines = std::vector<std::string>;
@@ -26,12 +28,7 @@ constexpr int kBar = 112;  // MakeAttr(0, 7)
 // The calorie counter's state as the start-up leaves it for ANNA.
 struct Counter {
   CounterState st;
-  explicit Counter(Scenario& s) : st(s.machine) {
-    LoadDefaultTables(st.con);
-    st.UserName = "ANNA";
-    st.CounterDate = "12/21/93";
-    st.BackdropNumber = 11;
-  }
+  explicit Counter(Scenario& s) : st(s.machine) { StartCounterState(st, {.backdrop = 11}); }
 };
 
 // A small chart: its header line and one item per name.

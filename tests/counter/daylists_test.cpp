@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calfiles.h"
+#include "counterfixture.h"
 #include "errors.h"
 #include "files.h"
 #include "itemfixture.h"
@@ -19,6 +20,7 @@ namespace {
 using testing::Entry;
 using testing::ItemSpec;
 using testing::Scenario;
+using testing::StartCounterState;
 using Lines = std::vector<std::string>;
 
 // A day block: header date,weight and n entries named after the date.
@@ -41,10 +43,7 @@ std::string Dec93(int d) { return std::string("93/12/") + (d < 10 ? "0" : "") + 
 struct Counter {
   Scenario& s;
   CounterState st;
-  explicit Counter(Scenario& scenario) : s(scenario), st(scenario.machine) {
-    st.UserName = "ANNA";
-    st.CounterDate = "12/21/93";
-  }
+  explicit Counter(Scenario& scenario) : s(scenario), st(scenario.machine) { StartCounterState(st); }
 };
 
 // ---- RecallDay ------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calfiles.h"
+#include "counterfixture.h"
 #include "daysums.h"
 #include "display.h"
 #include "files.h"
@@ -20,15 +21,13 @@ namespace {
 using testing::Entry;
 using testing::ItemSpec;
 using testing::Scenario;
+using testing::StartCounterState;
 using Lines = std::vector<std::string>;
 
 struct Counter {
   Scenario& s;
   CounterState st;
-  explicit Counter(Scenario& scenario) : s(scenario), st(scenario.machine) {
-    st.UserName = "ANNA";
-    st.CounterDate = "12/21/93";
-  }
+  explicit Counter(Scenario& scenario) : s(scenario), st(scenario.machine) { StartCounterState(st); }
   // The silent sums of a working list with this header and these entries.
   CounterSums Sums(const std::string& header, const Lines& entries) {
     Lines file = {header};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calfiles.h"
+#include "counterfixture.h"
 #include "display.h"
 #include "errors.h"
 #include "filemanage.h"
@@ -22,6 +23,7 @@ namespace {
 using testing::Entry;
 using testing::ItemSpec;
 using testing::Scenario;
+using testing::StartCounterState;
 using Lines = std::vector<std::string>;
 
 constexpr int kBar = 112;  // MakeAttr(0, 7)
@@ -29,12 +31,7 @@ constexpr int kBar = 112;  // MakeAttr(0, 7)
 struct Counter {
   CounterState st;
   explicit Counter(Scenario& s, const std::string& date = "12/21/93") : st(s.machine) {
-    LoadDefaultTables(st.con);
-    st.UserName = "anna";
-    st.CounterDate = date;
-    st.TodayDate = date;
-    st.CounterWeight = "150";
-    st.BackdropNumber = 11;
+    StartCounterState(st, {.user = "anna", .date = date, .weight = "150", .today = date, .backdrop = 11});
   }
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "counterfixture.h"
 #include "display.h"
 #include "filemanage.h"
 #include "input.h"
@@ -25,6 +26,7 @@ namespace {
 using testing::Entry;
 using testing::ItemSpec;
 using testing::Scenario;
+using testing::StartCounterState;
 using Lines = std::vector<std::string>;
 
 const std::string kFF = "\x0C";
@@ -32,12 +34,7 @@ const std::string kDashes(78, '-');
 
 struct Counter {
   CounterState st;
-  explicit Counter(Scenario& s) : st(s.machine) {
-    LoadDefaultTables(st.con);
-    st.UserName = "anna";
-    st.CounterDate = "12/21/93";
-    st.CounterWeight = "150";
-  }
+  explicit Counter(Scenario& s) : st(s.machine) { StartCounterState(st, {.user = "anna", .weight = "150"}); }
 };
 
 void Settings(Scenario& s, const std::string& printerType, const std::string& destination = "") {

@@ -1,0 +1,30 @@
+// The calorie counter's run state as the start-up leaves it for a test: the
+// user, the day worked on and its weight, the backdrop and the default
+// colour tables.
+#pragma once
+
+#include <string>
+
+#include "display.h"
+#include "runstate.h"
+
+namespace velt::testing {
+
+struct CounterDay {
+  std::string user = "ANNA";
+  std::string date = "12/21/93";
+  std::string weight = "";
+  std::string today = "";
+  int backdrop = 0;
+};
+
+inline void StartCounterState(CounterState& st, const CounterDay& day = {}) {
+  LoadDefaultTables(st.con);
+  st.UserName = day.user;
+  st.CounterDate = day.date;
+  st.CounterWeight = day.weight;
+  st.TodayDate = day.today;
+  st.BackdropNumber = day.backdrop;
+}
+
+}  // namespace velt::testing
