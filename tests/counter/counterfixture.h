@@ -10,11 +10,10 @@
 
 namespace velt::testing {
 
+// ANNA on 12/21/93 unless told otherwise; no weight, no today's date and
+// backdrop 0 unless given.
 struct CounterDay {
-  std::string user = "ANNA";
-  std::string date = "12/21/93";
-  std::string weight = "";
-  std::string today = "";
+  std::string user = "ANNA", date = "12/21/93", weight = "", today = "";
   int backdrop = 0;
 };
 
