@@ -184,6 +184,9 @@ void StorePendingRecords(CounterState& st) {
   Console& con = st.con;
   {
     ProgressWindow progress(con, "Saving your data");
+    // The whole exit is one save: its files take their new places together
+    // at the end, with one wait on the disk for all of them.
+    SaveTogether save;
     SaveWorkingList(st);
     DeleteIfExists(kDateListFile);
     DeleteIfExists(WorkingFileName(st));
@@ -203,6 +206,7 @@ void StorePendingRecords(CounterState& st) {
       RemoveFile(modified);
       StorePendingRecords(st);
     }
+    save.Finish();
   }
   RepaintRow(st, 1);
   con.plat.Present();

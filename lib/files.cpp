@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <map>
+#include <set>
 
 #include "errors.h"
 #include "input.h"
@@ -83,6 +86,127 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// ---- the current directory's names -----------------------------------------
+//
+// A name is matched without regard to case, so a file not there in the
+// spelling asked for means a look at the directory's names.  The names are
+// read once and kept; the program's own changes (a file made, renamed,
+// removed) are applied to the kept names, and a change by anyone else shows
+// in the directory's modification time, which is checked at every look.  A
+// listing read while the directory had just changed is not kept: a later
+// change within the same tick of the file system's clock would not move
+// the time on.
+struct DirectoryNames {
+  bool known = false;
+  bool settled = false;  // read when the last outside change was long enough ago
+  dev_t dev = 0;
+  ino_t ino = 0;
+  struct timespec mtime {};
+  std::map<std::string, std::set<std::string>> byUpper;  // upper-case form -> names on disk
+};
+
+DirectoryNames gNames;
+
+// Longer than a tick of any file system clock.
+constexpr long kSettleNanoseconds = 50L * 1000 * 1000;
+
+bool SameDirectory(const struct stat& st) {
+  return gNames.known && st.st_dev == gNames.dev && st.st_ino == gNames.ino &&
+         st.st_mtim.tv_sec == gNames.mtime.tv_sec && st.st_mtim.tv_nsec == gNames.mtime.tv_nsec;
+}
+
+void ReadDirectoryNames(const struct stat& st) {
+  gNames = DirectoryNames{};
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return;
+  while (dirent* e = ::readdir(dir)) {
+    std::string entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    gNames.byUpper[UpperCase(entry)].insert(entry);
+  }
+  ::closedir(dir);
+  gNames.known = true;
+  gNames.dev = st.st_dev;
+  gNames.ino = st.st_ino;
+  gNames.mtime = st.st_mtim;
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  long long age = (static_cast<long long>(now.tv_sec) - st.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - st.st_mtim.tv_nsec);
+  gNames.settled = age > kSettleNanoseconds;
+}
+
+// The kept names, read again when they may be out of date.
+const DirectoryNames& CurrentNames() {
+  struct stat st;
+  if (::stat(".", &st) != 0) {
+    gNames = DirectoryNames{};
+    return gNames;
+  }
+  if (!(SameDirectory(st) && gNames.settled)) ReadDirectoryNames(st);
+  return gNames;
+}
+
+// A name of the current directory, or "" for a path elsewhere.
+std::string NameHere(const std::string& path) {
+  std::string p = path;
+  if (p.rfind("./", 0) == 0) p = p.substr(2);
+  return IsPlainFileName(p) ? p : std::string();
+}
+
+// The program changed the directory: the kept names follow.  A change
+// elsewhere (behind a link) or to a directory not read yet drops them.
+void NoteDirectoryChange(const std::string& path, bool present) {
+  if (!gNames.known) return;
+  std::string name = NameHere(path);
+  struct stat st;
+  if (name.empty() || ::stat(".", &st) != 0 || st.st_dev != gNames.dev || st.st_ino != gNames.ino) {
+    gNames = DirectoryNames{};
+    return;
+  }
+  std::string upper = UpperCase(name);
+  if (present) {
+    gNames.byUpper[upper].insert(name);
+  } else if (auto it = gNames.byUpper.find(upper); it != gNames.byUpper.end()) {
+    it->second.erase(name);
+    if (it->second.empty()) gNames.byUpper.erase(it);
+  }
+  gNames.mtime = st.st_mtim;
+}
+
+// ---- saves made together ----------------------------------------------------
+//
+// While a SaveTogether is open, a lasting file's new bytes go into its new
+// file at once, but the new file takes the old one's place only when the
+// group is finished: every new file is synced, every one renamed over its
+// old one, the directory synced once, and the files removed in the group
+// removed last.  Until then the group's files are read as the group left
+// them.
+struct Pending {
+  std::string target;  // the path the new file replaces
+  std::string scratch; // the new file; empty for a file to be removed
+};
+
+struct SaveGroup {
+  std::vector<std::string> order;        // disk names, in order of first change
+  std::map<std::string, Pending> files;  // disk name -> what the group left
+};
+
+SaveGroup* gGroup = nullptr;
+
+const Pending* PendingFor(const std::string& disk) {
+  if (gGroup == nullptr) return nullptr;
+  auto it = gGroup->files.find(disk);
+  return it == gGroup->files.end() ? nullptr : &it->second;
+}
+
+// The path that holds the bytes of `disk` as the program sees them; empty
+// for a file removed in an open group.
+std::string ReadPath(const std::string& disk) {
+  if (const Pending* p = PendingFor(disk)) return p->scratch;
+  return disk;
+}
+
 
 [[noreturn]] void TooBigToRead(const std::string& name) {
   throw VeltError(7, name + ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
@@ -163,12 +287,12 @@ bool SwapInPlace(const std::string& scratch, const std::string& target) {
   return ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-// Writes the bytes into a new file beside `target` and renames it over
-// `target` in one step.  The new file has a name no file had (created with
-// O_EXCL, so no link planted there is ever followed); it takes the old
-// file's mode and owner, or is private when there was none.
-void ReplaceFileBytes(const std::string& target, const std::string& bytes, const std::string& name,
-                      Sync sync = Sync::kDurable) {
+// A new file beside `target`, made under a name no file had (created with
+// O_EXCL, so no link planted there is ever followed), holding the bytes;
+// it takes the old file's mode and owner, or is private when there was
+// none.  Synced when asked.  Its path is returned; it is removed on failure.
+std::string WriteNewFileBeside(const std::string& target, const std::string& bytes, const std::string& name,
+                               Sync sync) {
   std::string dir = DirectoryOf(target);
   std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
   std::string scratch = (dir == "." ? std::string() : dir + "/") + "." + base + ".XXXXXX";
@@ -183,18 +307,66 @@ void ReplaceFileBytes(const std::string& target, const std::string& bytes, const
     WriteAll(fd.fd, bytes, name);
     if (sync == Sync::kDurable && ::fsync(fd.fd) != 0) ThrowFileError(errno, name);
     if (::close(fd.Release()) != 0) ThrowFileError(errno, name);
+  } catch (...) {
+    ::unlink(scratch.c_str());
+    NoteDirectoryChange(scratch, false);
+    throw;
+  }
+  NoteDirectoryChange(scratch, true);
+  return scratch;
+}
+
+// Writes the bytes into a new file beside `target` and renames it over
+// `target` in one step.
+void ReplaceFileBytes(const std::string& target, const std::string& bytes, const std::string& name,
+                      Sync sync = Sync::kDurable) {
+  std::string scratch = WriteNewFileBeside(target, bytes, name, sync);
+  try {
     if (FaultNow()) ThrowFileError(ENOSPC, name);
     if (sync == Sync::kScratch && SwapInPlace(scratch, target)) {
       // The scratch name now holds the old bytes.
       ::unlink(scratch.c_str());
+      NoteDirectoryChange(scratch, false);
       return;
     }
     if (::rename(scratch.c_str(), target.c_str()) != 0) ThrowFileError(errno, name);
   } catch (...) {
     ::unlink(scratch.c_str());
+    NoteDirectoryChange(scratch, false);
     throw;
   }
-  if (sync == Sync::kDurable) SyncDirectory(dir);
+  NoteDirectoryChange(scratch, false);
+  NoteDirectoryChange(target, true);
+  if (sync == Sync::kDurable) SyncDirectory(DirectoryOf(target));
+}
+
+// In an open group: the new bytes of `disk` go into a new file, not synced,
+// that takes the old one's place when the group is finished.
+void PutInGroup(const std::string& disk, const std::string& bytes, const std::string& name) {
+  auto [it, fresh] = gGroup->files.try_emplace(disk);
+  Pending& p = it->second;
+  if (fresh) {
+    gGroup->order.push_back(disk);
+    p.target = WriteTarget(disk);
+  } else if (p.scratch.empty()) {
+    p.target = disk;  // made again after its removal: a plain file of its own
+  }
+  std::string scratch = WriteNewFileBeside(p.target, bytes, name, Sync::kScratch);
+  if (!p.scratch.empty()) {
+    ::unlink(p.scratch.c_str());
+    NoteDirectoryChange(p.scratch, false);
+  }
+  p.scratch = scratch;
+  NoteDirectoryChange(disk, true);
+}
+
+// Every rewrite of a lasting file goes through here.
+void Replace(const std::string& disk, const std::string& bytes, const std::string& name, Sync sync) {
+  if (gGroup != nullptr) {
+    PutInGroup(disk, bytes, name);
+    return;
+  }
+  ReplaceFileBytes(WriteTarget(disk), bytes, name, sync);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -208,6 +380,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   }
   return bytes;
 }
+
 
 }  // namespace
 
@@ -241,17 +414,23 @@ bool IsPlainFileName(const std::string& name) {
 
 std::string DiskName(const std::string& name) {
   if (!IsPlainFileName(name)) throw VeltError(64, "bad file name: " + name);
+  if (const Pending* p = PendingFor(name); p != nullptr && !p->scratch.empty()) return name;
   struct stat st;
-  if (::lstat(name.c_str(), &st) == 0) return name;
+  if (PendingFor(name) == nullptr && ::lstat(name.c_str(), &st) == 0) return name;
   std::string wanted = UpperCase(name);
   std::string found;
-  if (DIR* dir = ::opendir(".")) {
-    while (dirent* e = ::readdir(dir)) {
-      std::string entry = e->d_name;
-      if (UpperCase(entry) == wanted && (found.empty() || entry < found)) found = entry;
+  const DirectoryNames& names = CurrentNames();
+  if (auto it = names.byUpper.find(wanted); it != names.byUpper.end())
+    for (const std::string& entry : it->second) {
+      const Pending* p = PendingFor(entry);
+      if (p == nullptr || !p->scratch.empty()) {
+        found = entry;  // the set holds them in byte order
+        break;
+      }
     }
-    ::closedir(dir);
-  }
+  if (gGroup != nullptr)  // made in the open group, not on disk yet
+    for (const auto& [disk, p] : gGroup->files)
+      if (!p.scratch.empty() && UpperCase(disk) == wanted && (found.empty() || disk < found)) found = disk;
   return found.empty() ? name : found;
 }
 
@@ -270,13 +449,15 @@ std::string PerUserFileName(const std::string& userName, std::string_view extens
 long FileSize(const std::string& name) {
   if (!IsPlainFileName(name)) return -1;
   struct stat st;
-  if (::stat(DiskName(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  std::string path = ReadPath(DiskName(name));
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<long>(st.st_size);
 }
 
 std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {
-  std::string disk = DiskName(name);
-  Fd fd(::open(disk.c_str(), O_RDONLY | O_CLOEXEC));
+  std::string path = ReadPath(DiskName(name));
+  if (path.empty()) ThrowFileError(ENOENT, name);
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.fd < 0) ThrowFileError(errno, name);
   struct stat st;
   if (::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) TooBigToRead(name);
@@ -316,15 +497,15 @@ std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {
 }
 
 void ReplaceFileLines(const std::string& name, const std::vector<std::string>& lines) {
-  ReplaceFileBytes(WriteTarget(DiskName(name)), JoinLines(lines), name);
+  Replace(DiskName(name), JoinLines(lines), name, Sync::kDurable);
 }
 
 void ReplaceScratchFileLines(const std::string& name, const std::vector<std::string>& lines) {
-  ReplaceFileBytes(WriteTarget(DiskName(name)), JoinLines(lines), name, Sync::kScratch);
+  Replace(DiskName(name), JoinLines(lines), name, Sync::kScratch);
 }
 
 void ReplaceFileBytes(const std::string& name, const std::string& bytes) {
-  ReplaceFileBytes(WriteTarget(DiskName(name)), bytes, name);
+  Replace(DiskName(name), bytes, name, Sync::kDurable);
 }
 
 namespace {
@@ -333,7 +514,7 @@ bool CreateNewFile(const std::string& name, const std::string& bytes, Sync sync)
   std::string disk = DiskName(name);
   struct stat st;
   // There in another spelling, or there (a dangling link counts too).
-  if (disk != name || ::lstat(name.c_str(), &st) == 0) return false;
+  if (disk != name || PendingFor(name) != nullptr || ::lstat(name.c_str(), &st) == 0) return false;
   std::string scratch = "." + name + ".XXXXXX";
   Fd fd(::mkostemp(scratch.data(), O_CLOEXEC));
   if (fd.fd < 0) ThrowFileError(errno, name);
@@ -352,6 +533,7 @@ bool CreateNewFile(const std::string& name, const std::string& bytes, Sync sync)
     throw;
   }
   ::unlink(scratch.c_str());
+  NoteDirectoryChange(name, made);
   if (sync == Sync::kDurable) SyncDirectory(".");
   return made;
 }
@@ -366,7 +548,11 @@ bool CreateScratchFileBytes(const std::string& name, const std::string& bytes) {
   return CreateNewFile(name, bytes, Sync::kScratch);
 }
 
-std::string ReadBytes(const std::string& name) { return ReadBytes(DiskName(name), name); }
+std::string ReadBytes(const std::string& name) {
+  std::string path = ReadPath(DiskName(name));
+  if (path.empty()) ThrowFileError(ENOENT, name);
+  return ReadBytes(path, name);
+}
 
 std::vector<std::string> ListFiles() {
   std::vector<std::string> names;
@@ -396,7 +582,18 @@ bool EndsWithLineEnd(const std::string& path, off_t size) {
 }  // namespace
 
 void AppendLines(const std::string& name, const std::vector<std::string>& lines) {
-  std::string target = WriteTarget(DiskName(name));
+  std::string disk = DiskName(name);
+  if (gGroup != nullptr) {
+    // In an open group the file is written anew with the lines at its end,
+    // and takes the old one's place with the group's other files.
+    std::string path = ReadPath(disk);
+    struct stat st;
+    std::string bytes = !path.empty() && ::stat(path.c_str(), &st) == 0 ? ReadBytes(path, name) : std::string();
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
+    PutInGroup(disk, bytes + JoinLines(lines), name);
+    return;
+  }
+  std::string target = WriteTarget(disk);
   bool created = false;
   Fd fd(::open(target.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
   if (fd.fd < 0 && errno == ENOENT) {
@@ -422,18 +619,29 @@ void AppendLines(const std::string& name, const std::vector<std::string>& lines)
     // No torn record: the file goes back to what it was before the append.
     if (created) {
       ::unlink(target.c_str());
+      NoteDirectoryChange(target, false);
     } else if (::ftruncate(fd.fd, before.st_size) == 0) {
       ::fsync(fd.fd);
     }
     throw;
   }
   if (::close(fd.Release()) != 0) ThrowFileError(errno, name);
+  if (created) NoteDirectoryChange(target, true);
   SyncDirectory(DirectoryOf(target));
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
   std::string src = DiskName(from);
   std::string dst = DiskName(to);
+  if (gGroup != nullptr) {
+    // In an open group the file moves as its bytes: a new file under the
+    // new name, the old name removed, both when the group is finished.
+    if (ReadPath(src).empty()) ThrowFileError(ENOENT, from);
+    std::string bytes = ReadBytes(from);
+    PutInGroup(dst, bytes, to);
+    RemoveFile(src);
+    return;
+  }
   struct stat st;
   if (::lstat(dst.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     // The user linked the file elsewhere: its content moves behind the
@@ -441,6 +649,7 @@ void RenameFile(const std::string& from, const std::string& to) {
     std::string bytes = ReadBytes(src, from);
     ReplaceFileBytes(WriteTarget(dst), bytes, to);
     if (::unlink(src.c_str()) != 0) ThrowFileError(errno, from);
+    NoteDirectoryChange(src, false);
     SyncDirectory(".");
     return;
   }
@@ -448,13 +657,92 @@ void RenameFile(const std::string& from, const std::string& to) {
   if (FaultNow()) ThrowFileError(ENOSPC, to);
   if (replacing) KeepOwnerAndMode(src.c_str(), st);
   if (::rename(src.c_str(), dst.c_str()) != 0) ThrowFileError(errno, from);
+  NoteDirectoryChange(src, false);
+  NoteDirectoryChange(dst, true);
   SyncDirectory(".");
 }
 
 void RemoveFile(const std::string& name) {
   if (!IsPlainFileName(name)) return;
   std::string disk = DiskName(name);
+  if (gGroup != nullptr) {
+    // Removed when the group is finished, after every new file is in place.
+    struct stat st;
+    bool onDisk = ::lstat(disk.c_str(), &st) == 0;
+    auto it = gGroup->files.find(disk);
+    if (it != gGroup->files.end() && !it->second.scratch.empty()) {
+      ::unlink(it->second.scratch.c_str());
+      NoteDirectoryChange(it->second.scratch, false);
+      it->second.scratch.clear();
+    }
+    if (onDisk && it == gGroup->files.end()) {
+      gGroup->order.push_back(disk);
+      gGroup->files[disk] = Pending{disk, ""};
+    } else if (!onDisk && it != gGroup->files.end()) {
+      gGroup->files.erase(it);
+      std::erase(gGroup->order, disk);
+    }
+    NoteDirectoryChange(disk, false);
+    return;
+  }
   if (::unlink(disk.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, name);
+  NoteDirectoryChange(disk, false);
 }
+
+SaveTogether::SaveTogether() : owner_(gGroup == nullptr) {
+  if (owner_) gGroup = new SaveGroup;
+}
+
+SaveTogether::~SaveTogether() {
+  if (!owner_ || gGroup == nullptr) return;
+  // Not finished: every file stays as it was; the new files go.
+  for (auto& [disk, p] : gGroup->files)
+    if (!p.scratch.empty()) ::unlink(p.scratch.c_str());
+  delete gGroup;
+  gGroup = nullptr;
+  ForgetDirectoryNames();
+}
+
+void SaveTogether::Finish() {
+  if (!owner_ || gGroup == nullptr) return;
+  SaveGroup& g = *gGroup;
+  // 1. Every new file on the disk.  Until it is renamed, each old file
+  //    stands as it was.
+  for (const std::string& disk : g.order) {
+    const Pending& p = g.files[disk];
+    if (p.scratch.empty()) continue;
+    Fd fd(::open(p.scratch.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.fd < 0 || ::fsync(fd.fd) != 0) ThrowFileError(errno, disk);
+  }
+  // 2. Each new file takes its old one's place in one step: every name
+  //    holds its old file or its new one, both whole.
+  std::set<std::string> dirs;
+  for (const std::string& disk : g.order) {
+    Pending& p = g.files[disk];
+    if (p.scratch.empty()) continue;
+    if (FaultNow()) ThrowFileError(ENOSPC, disk);
+    if (::rename(p.scratch.c_str(), p.target.c_str()) != 0) ThrowFileError(errno, disk);
+    NoteDirectoryChange(p.scratch, false);
+    NoteDirectoryChange(p.target, true);
+    dirs.insert(DirectoryOf(p.target));
+    p.scratch.clear();
+    p.target.clear();  // done: not to be removed below
+  }
+  // 3. The renames on the disk, once for the whole group.
+  for (const std::string& dir : dirs) SyncDirectory(dir);
+  // 4. Only then the files the group removed, none of which the new files
+  //    need: a removal lost in a crash leaves a file the next start
+  //    already takes care of.
+  for (const std::string& disk : g.order) {
+    const Pending& p = g.files[disk];
+    if (p.target.empty()) continue;
+    if (::unlink(disk.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, disk);
+    NoteDirectoryChange(disk, false);
+  }
+  delete gGroup;
+  gGroup = nullptr;
+}
+
+void ForgetDirectoryNames() { gNames = DirectoryNames{}; }
 
 }  // namespace velt

@@ -92,6 +92,30 @@ void RenameFile(const std::string& from, const std::string& to);
 // Deletes the file if it is on disk; a missing file is no error.
 void RemoveFile(const std::string& name);
 
+// Saves made together, as the calorie counter's exit makes them: while one
+// is open, every rewrite (and append) of a file writes the file's new
+// bytes into a new file at once and every removal is noted, and the
+// program reads the files as the group left them; Finish syncs every new
+// file, renames each over its old one, syncs the directory once and only
+// then removes the files removed in the group.  A crash at any moment
+// leaves each file old or new, whole.  A group left unfinished (an error)
+// leaves every file as it was.  Inside an open group another one joins it.
+class SaveTogether {
+ public:
+  SaveTogether();
+  ~SaveTogether();
+  SaveTogether(const SaveTogether&) = delete;
+  SaveTogether& operator=(const SaveTogether&) = delete;
+  void Finish();
+
+ private:
+  bool owner_;
+};
+
+// The directory's names are read once and kept for the lookups that
+// ignore case; this drops them, so that the next lookup reads them again.
+void ForgetDirectoryNames();
+
 // Throws the VeltError matching an errno value.
 [[noreturn]] void ThrowFileError(int err, const std::string& name);
 

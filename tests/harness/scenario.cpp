@@ -120,6 +120,9 @@ std::vector<std::string> Scenario::RunPrograms(const std::string& program, const
       return ran;
     }
     ran.push_back(current);
+    // Each program of the suite is a process of its own, reading the
+    // directory's names afresh.
+    ForgetDirectoryNames();
     try {
       lastExitCode = entry(machine, currentArgs);
       return ran;
