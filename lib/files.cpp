@@ -554,6 +554,43 @@ std::string ReadBytes(const std::string& name) {
   return ReadBytes(path, name);
 }
 
+bool ReadWholeFile(const std::string& name, std::string& bytes) {
+  bytes.clear();
+  if (!IsPlainFileName(name)) return false;
+  Fd fd(gGroup == nullptr ? ::open(name.c_str(), O_RDONLY | O_CLOEXEC) : -1);
+  if (fd.fd < 0) {
+    std::string path = ReadPath(DiskName(name));
+    if (path.empty()) return false;
+    fd.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd.fd < 0) {
+      if (errno == ENOENT || errno == ENOTDIR) return false;
+      ThrowFileError(errno, name);
+    }
+  }
+  struct stat st;
+  if (::fstat(fd.fd, &st) != 0) ThrowFileError(errno, name);
+  if (!S_ISREG(st.st_mode)) return false;
+  if (st.st_size > kMaxFileBytes) TooBigToRead(name);
+  // One byte more than the file holds: a read that fills less than asked
+  // has met the end, so the usual file takes one read.
+  size_t want = static_cast<size_t>(st.st_size) + 1;
+  size_t done = 0;
+  for (;;) {
+    bytes.resize(done + want);
+    ssize_t n = ::read(fd.fd, bytes.data() + done, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(errno, name);
+    }
+    done += static_cast<size_t>(n);
+    if (static_cast<size_t>(n) < want) break;
+    if (static_cast<long>(done) > kMaxFileBytes) TooBigToRead(name);  // it grew while being read
+    want = 65536;
+  }
+  bytes.resize(done);
+  return true;
+}
+
 std::vector<std::string> ListFiles() {
   std::vector<std::string> names;
   if (DIR* dir = ::opendir(".")) {

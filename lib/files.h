@@ -74,6 +74,12 @@ bool CreateScratchFileBytes(const std::string& name, const std::string& bytes);
 // The whole file as its bytes.  Missing file: VeltError 53.
 std::string ReadBytes(const std::string& name);
 
+// The whole of a plain file in one read, into `bytes` (its store reused):
+// false, with `bytes` empty, when the file is missing or no plain file.
+// The name as given is tried first, then its spelling on disk.  A file
+// past kMaxFileBytes is VeltError 7.
+bool ReadWholeFile(const std::string& name, std::string& bytes);
+
 // The names of the regular files of the current directory, in byte order.
 std::vector<std::string> ListFiles();
 

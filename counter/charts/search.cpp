@@ -55,29 +55,83 @@ bool Listed(const std::vector<std::string>& list, const std::string& resultName)
 // Why no result file may be made for a key.
 enum class ResultName { kFree, kTaken, kReserved };
 
-// The line's upper-case form, made in `upper` (kept from line to line so
-// that its store is reused), holds the key.
-bool UpperLineHoldsKey(std::string_view line, std::string_view key, std::string& upper) {
-  upper.resize(line.size());
+// The upper-case form of the bytes, made in `upper` (kept from chart to
+// chart so that its store is reused): bytes "a" ... "z" lose bit 20h, every
+// other byte stays as it is.
+void UpperCaseInto(std::string_view text, std::string& upper) {
+  upper.resize(text.size());
   // Eight bytes at a time: in each byte below 80h that lies in "a" ... "z",
-  // bit 20h is cleared; every other byte stays as it is.
+  // bit 20h is cleared.
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kHigh = 0x8080808080808080ULL;
   size_t i = 0;
-  for (; i + 8 <= line.size(); i += 8) {
+  for (; i + 8 <= text.size(); i += 8) {
     uint64_t x;
-    std::memcpy(&x, line.data() + i, 8);
+    std::memcpy(&x, text.data() + i, 8);
     uint64_t low7 = x & ~kHigh;
     uint64_t fromA = low7 + (0x80 - 'a') * kOnes;      // high bit set from "a" on
     uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;  // high bit set past "z"
     x ^= ((fromA ^ pastZ) & ~x & kHigh) >> 2;
     std::memcpy(upper.data() + i, &x, 8);
   }
-  for (; i < line.size(); ++i) {
-    auto c = static_cast<unsigned char>(line[i]);
+  for (; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
     upper[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
   }
-  return upper.find(key) != std::string::npos;
+}
+
+// One line of a file's bytes: [begin, end), and where the next begins.
+// Lines end at CR LF, or at a lone LF or CR.
+struct LineSpan {
+  size_t begin, end, next;
+};
+
+LineSpan LineAt(std::string_view bytes, size_t at) {
+  const char* base = bytes.data();
+  size_t n = bytes.size();
+  const void* lf = std::memchr(base + at, '\n', n - at);
+  size_t lfAt = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - base) : n;
+  const void* cr = std::memchr(base + at, '\r', lfAt - at);
+  if (cr == nullptr) return {at, lfAt, lfAt < n ? lfAt + 1 : n};
+  size_t crAt = static_cast<size_t>(static_cast<const char*>(cr) - base);
+  return {at, crAt, crAt + 1 == lfAt ? lfAt + 1 : crAt + 1};
+}
+
+// The item lines of one chart's bytes that hold the key, appended to
+// `matches` (at most `room` of them).  The items are the lines after the
+// header, at most the store of a food table; a file whose first item does
+// not begin with 01h is no food table and gives none.  The key is looked
+// for in the upper-case form of the whole item range at once, and only a
+// line it is found in is taken out as a line of its own.
+void ScanChart(std::string_view bytes, std::string_view key, std::string& upper, std::vector<std::string>& matches,
+               size_t room) {
+  LineSpan header = LineAt(bytes, 0);
+  size_t first = header.next;
+  if (first >= bytes.size()) return;  // no item line
+  LineSpan item = LineAt(bytes, first);
+  if (item.end == item.begin || static_cast<unsigned char>(bytes[item.begin]) != kFieldMarkers[0]) return;
+  // The end of the last item line the store takes.
+  size_t last = item.end;
+  for (int count = 1; count < kMaxChartItems && item.next < bytes.size(); ++count) {
+    item = LineAt(bytes, item.next);
+    last = item.end;
+  }
+  std::string_view items = bytes.substr(first, last - first);
+  UpperCaseInto(items, upper);
+  const char* base = upper.data();
+  size_t at = 0;
+  while (matches.size() < room && at + key.size() <= items.size()) {
+    const void* hit = ::memmem(base + at, items.size() - at, key.data(), key.size());
+    if (hit == nullptr) break;
+    size_t pos = static_cast<size_t>(static_cast<const char*>(hit) - base);
+    // The line around it: a key holds no line end, so it lies in one line.
+    size_t begin = pos;
+    while (begin > 0 && base[begin - 1] != '\n' && base[begin - 1] != '\r') --begin;
+    LineSpan line = LineAt(items, begin);
+    if (static_cast<unsigned char>(items[begin]) != static_cast<unsigned char>(kIndexEntryStart))
+      matches.emplace_back(items.substr(line.begin, line.end - line.begin));
+    at = line.next;
+  }
 }
 
 void ShowProgress(Console& con, const std::string& chartFile) {
@@ -169,38 +223,34 @@ std::vector<std::string> SearchChartFiles(const std::string& userName) {
     extension = kStandardChartExtension;
   }
   std::vector<std::string> files;
-  for (const IndexEntry& e : ReadIndexEntries(index)) files.push_back(e.stem + "." + extension);
+  // The whole index, however long: every chart it lists is searched.
+  for (const IndexEntry& e : ReadIndexEntries(index, SIZE_MAX)) files.push_back(e.stem + "." + extension);
   return files;
 }
 
 bool LineHoldsKey(std::string_view line, std::string_view key) {
   std::string upper;
-  return UpperLineHoldsKey(line, key, upper);
+  UpperCaseInto(line, upper);
+  return upper.find(key) != std::string::npos;
 }
 
 std::vector<std::string> FindMatches(const std::vector<std::string>& chartFiles, std::string_view key,
                                      const std::function<void(const std::string&)>& onChart) {
   std::vector<std::string> matches;
-  std::string upper;
+  if (key.empty()) return matches;
+  std::string bytes, upper;  // their stores serve every chart
   for (const std::string& chart : chartFiles) {
     if (onChart) onChart(UpperCase(chart));
-    // Looked up as the index spells it, so that the usual file is found at
+    // Opened as the index spells it, so that the usual file is found at
     // once; an empty one goes through the suite's file test, which counts
     // it as missing.
-    long size = FileSize(chart);
-    if (size <= 0) {
-      if (size == 0) FileExists(chart.c_str());
+    if (!ReadWholeFile(chart, bytes)) continue;
+    if (bytes.empty()) {
+      FileExists(chart.c_str());
       continue;
     }
-    std::vector<std::string> items = ReadChart(chart);
-    // A file whose first item is not an item line is no food table.
-    if (!items.empty() && (items[0].empty() || items[0][0] != static_cast<char>(kFieldMarkers[0]))) continue;
-    for (std::string& line : items) {
-      if (!line.empty() && line[0] == kIndexEntryStart) continue;
-      if (!UpperLineHoldsKey(line, key, upper)) continue;
-      matches.push_back(std::move(line));
-      if (matches.size() >= static_cast<size_t>(kMaxChartItems)) return matches;
-    }
+    ScanChart(bytes, key, upper, matches, static_cast<size_t>(kMaxChartItems));
+    if (matches.size() >= static_cast<size_t>(kMaxChartItems)) break;
   }
   return matches;
 }
