@@ -94,9 +94,11 @@ std::string DirectoryOf(const std::string& path) {
 // read once and kept; the program's own changes (a file made, renamed,
 // removed) are applied to the kept names, and a change by anyone else shows
 // in the directory's modification time, which is checked at every look.  A
-// listing read while the directory had just changed is not kept: a later
-// change within the same tick of the file system's clock would not move
-// the time on.
+// listing read while the directory had just changed is not trusted: a later
+// change within the same tick of the file system's clock would not move the
+// time on.  The program's own next change settles it: the programs of the
+// suite never run at the same time, so nobody else changes the directory
+// in that very tick.
 struct DirectoryNames {
   bool known = false;
   bool settled = false;  // read when the last outside change was long enough ago
@@ -172,6 +174,7 @@ void NoteDirectoryChange(const std::string& path, bool present) {
     if (it->second.empty()) gNames.byUpper.erase(it);
   }
   gNames.mtime = st.st_mtim;
+  gNames.settled = true;
 }
 
 // ---- saves made together ----------------------------------------------------

@@ -120,6 +120,10 @@ class SaveTogether {
 
 // The directory's names are read once and kept for the lookups that
 // ignore case; this drops them, so that the next lookup reads them again.
+// The kept names belong to the current directory, told by its device,
+// inode and modification time: code that changes the current directory to
+// a new folder (a test's, whose inode may be that of a folder just removed)
+// calls this.
 void ForgetDirectoryNames();
 
 // Throws the VeltError matching an errno value.

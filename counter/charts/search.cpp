@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "calfiles.h"
 #include "customcharts.h"
 #include "display.h"
@@ -60,23 +64,22 @@ enum class ResultName { kFree, kTaken, kReserved };
 // other byte stays as it is.
 void UpperCaseInto(std::string_view text, std::string& upper) {
   upper.resize(text.size());
-  // Eight bytes at a time: in each byte below 80h that lies in "a" ... "z",
-  // bit 20h is cleared.
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  const char* from = text.data();
+  char* to = upper.data();
   size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t x;
-    std::memcpy(&x, text.data() + i, 8);
-    uint64_t low7 = x & ~kHigh;
-    uint64_t fromA = low7 + (0x80 - 'a') * kOnes;      // high bit set from "a" on
-    uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;  // high bit set past "z"
-    x ^= ((fromA ^ pastZ) & ~x & kHigh) >> 2;
-    std::memcpy(upper.data() + i, &x, 8);
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; bytes from 80h on compare as negative, so
+  // they are never taken for letters.
+  const __m128i beforeA = _mm_set1_epi8('a' - 1), afterZ = _mm_set1_epi8('z' + 1), bit = _mm_set1_epi8(0x20);
+  for (; i + 16 <= text.size(); i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_xor_si128(v, _mm_and_si128(letter, bit)));
   }
+#endif
   for (; i < text.size(); ++i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    upper[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    auto c = static_cast<unsigned char>(from[i]);
+    to[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
   }
 }
 
@@ -98,37 +101,33 @@ LineSpan LineAt(std::string_view bytes, size_t at) {
 }
 
 // The item lines of one chart's bytes that hold the key, appended to
-// `matches` (at most `room` of them).  The items are the lines after the
+// `matches` (until they are `room`).  The items are the lines after the
 // header, at most the store of a food table; a file whose first item does
 // not begin with 01h is no food table and gives none.  The key is looked
-// for in the upper-case form of the whole item range at once, and only a
-// line it is found in is taken out as a line of its own.
+// for in the upper-case form of all items at once; lines are told apart
+// only as far as the last place it is found, and only a line it is found
+// in is taken out as a line of its own.
 void ScanChart(std::string_view bytes, std::string_view key, std::string& upper, std::vector<std::string>& matches,
                size_t room) {
   LineSpan header = LineAt(bytes, 0);
-  size_t first = header.next;
-  if (first >= bytes.size()) return;  // no item line
-  LineSpan item = LineAt(bytes, first);
-  if (item.end == item.begin || static_cast<unsigned char>(bytes[item.begin]) != kFieldMarkers[0]) return;
-  // The end of the last item line the store takes.
-  size_t last = item.end;
-  for (int count = 1; count < kMaxChartItems && item.next < bytes.size(); ++count) {
-    item = LineAt(bytes, item.next);
-    last = item.end;
-  }
-  std::string_view items = bytes.substr(first, last - first);
+  if (header.next >= bytes.size()) return;  // no item line
+  std::string_view items = bytes.substr(header.next);
+  LineSpan line = LineAt(items, 0);
+  if (line.end == 0 || static_cast<unsigned char>(items[0]) != kFieldMarkers[0]) return;
   UpperCaseInto(items, upper);
   const char* base = upper.data();
+  int number = 1;  // of `line` among the items
   size_t at = 0;
   while (matches.size() < room && at + key.size() <= items.size()) {
     const void* hit = ::memmem(base + at, items.size() - at, key.data(), key.size());
-    if (hit == nullptr) break;
+    if (hit == nullptr) return;
     size_t pos = static_cast<size_t>(static_cast<const char*>(hit) - base);
-    // The line around it: a key holds no line end, so it lies in one line.
-    size_t begin = pos;
-    while (begin > 0 && base[begin - 1] != '\n' && base[begin - 1] != '\r') --begin;
-    LineSpan line = LineAt(items, begin);
-    if (static_cast<unsigned char>(items[begin]) != static_cast<unsigned char>(kIndexEntryStart))
+    // On to the line it is in (a key holds no line end, so it lies in one).
+    while (pos >= line.next) {
+      if (++number > kMaxChartItems) return;  // past the store
+      line = LineAt(items, line.next);
+    }
+    if (static_cast<unsigned char>(items[line.begin]) != static_cast<unsigned char>(kIndexEntryStart))
       matches.emplace_back(items.substr(line.begin, line.end - line.begin));
     at = line.next;
   }
