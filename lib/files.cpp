@@ -94,11 +94,12 @@ std::string DirectoryOf(const std::string& path) {
 // read once and kept; the program's own changes (a file made, renamed,
 // removed) are applied to the kept names, and a change by anyone else shows
 // in the directory's modification time, which is checked at every look.  A
-// listing read while the directory had just changed is not trusted: a later
-// change within the same tick of the file system's clock would not move the
-// time on.  The program's own next change settles it: the programs of the
-// suite never run at the same time, so nobody else changes the directory
-// in that very tick.
+// listing read while the directory had just changed during this run is not
+// trusted: a later change within the same tick of the file system's clock
+// would not move the time on.  A change from before the run (the program
+// that started this one) is over by then; and the program's own next
+// change settles it too: the programs of the suite never run at the same
+// time, so nobody else changes the directory in that very tick.
 struct DirectoryNames {
   bool known = false;
   bool settled = false;  // read when the last outside change was long enough ago
@@ -112,6 +113,19 @@ DirectoryNames gNames;
 
 // Longer than a tick of any file system clock.
 constexpr long kSettleNanoseconds = 50L * 1000 * 1000;
+
+struct timespec ClockNow() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+long long NanosecondsBetween(const struct timespec& from, const struct timespec& to) {
+  return (static_cast<long long>(to.tv_sec) - from.tv_sec) * 1000000000LL + (to.tv_nsec - from.tv_nsec);
+}
+
+// When this run began (set as the program is loaded).
+const struct timespec gRunStarted = ClockNow();
 
 bool SameDirectory(const struct stat& st) {
   return gNames.known && st.st_dev == gNames.dev && st.st_ino == gNames.ino &&
@@ -132,10 +146,8 @@ void ReadDirectoryNames(const struct stat& st) {
   gNames.dev = st.st_dev;
   gNames.ino = st.st_ino;
   gNames.mtime = st.st_mtim;
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  long long age = (static_cast<long long>(now.tv_sec) - st.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - st.st_mtim.tv_nsec);
-  gNames.settled = age > kSettleNanoseconds;
+  gNames.settled = NanosecondsBetween(st.st_mtim, gRunStarted) > 0 ||
+                   NanosecondsBetween(st.st_mtim, ClockNow()) > kSettleNanoseconds;
 }
 
 // The kept names, read again when they may be out of date.
@@ -179,15 +191,18 @@ void NoteDirectoryChange(const std::string& path, bool present) {
 
 // ---- saves made together ----------------------------------------------------
 //
-// While a SaveTogether is open, a lasting file's new bytes go into its new
-// file at once, but the new file takes the old one's place only when the
-// group is finished: every new file is synced, every one renamed over its
-// old one, the directory synced once, and the files removed in the group
-// removed last.  Until then the group's files are read as the group left
-// them.
+// While a SaveTogether is open, the new bytes of every file it changes are
+// kept, and the program reads the files as the group left them.  Only when
+// the group is finished do they go to the disk: every new file written,
+// the lasting ones synced, every one renamed over its old one, the
+// directory synced once, and the files removed in the group removed last.
+// A file made and removed within the group (a day recalled to be summed)
+// never reaches the disk at all.
 struct Pending {
-  std::string target;  // the path the new file replaces
-  std::string scratch; // the new file; empty for a file to be removed
+  std::string target;    // the path the new file replaces
+  bool removed = false;  // removed in the group: no new bytes
+  std::string bytes;     // the new bytes
+  bool durable = false;  // synced before it takes its place (else scratch)
 };
 
 struct SaveGroup {
@@ -203,13 +218,20 @@ const Pending* PendingFor(const std::string& disk) {
   return it == gGroup->files.end() ? nullptr : &it->second;
 }
 
-// The path that holds the bytes of `disk` as the program sees them; empty
-// for a file removed in an open group.
-std::string ReadPath(const std::string& disk) {
-  if (const Pending* p = PendingFor(disk)) return p->scratch;
-  return disk;
+// The lines of the bytes: they end at CR LF, or at a lone LF or CR; a last
+// line without its end still counts.  At most maxLines.
+std::vector<std::string> SplitLines(std::string_view bytes, size_t maxLines) {
+  std::vector<std::string> lines;
+  size_t at = 0, n = bytes.size();
+  while (at < n && lines.size() < maxLines) {
+    size_t end = at;
+    while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    lines.emplace_back(bytes.substr(at, end - at));
+    if (end >= n) break;
+    at = end + (bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n' ? 2 : 1);
+  }
+  return lines;
 }
-
 
 [[noreturn]] void TooBigToRead(const std::string& name) {
   throw VeltError(7, name + ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
@@ -257,21 +279,36 @@ void KeepOwnerAndMode(const char* path, const struct stat& old) {
   if (::chmod(path, old.st_mode & 07777) != 0) ThrowFileError(errno, path);
 }
 
-std::string ReadBytes(const std::string& disk, const std::string& name) {
-  Fd fd(::open(disk.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.fd < 0) ThrowFileError(errno, name);
-  std::string bytes;
-  char buf[65536];
+// The rest of an open file, into `bytes`: sized by the file, so that the
+// usual file takes one read (one byte more than it holds is asked for: a
+// read that fills less has met the end).
+void ReadRest(int fd, const std::string& name, std::string& bytes) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) ThrowFileError(errno, name);
+  if (S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) TooBigToRead(name);
+  size_t want = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : 65536;
+  size_t done = 0;
   for (;;) {
-    ssize_t n = ::read(fd.fd, buf, sizeof buf);
+    bytes.resize(done + want);
+    ssize_t n = ::read(fd, bytes.data() + done, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowFileError(errno, name);
     }
-    if (n == 0) return bytes;
-    bytes.append(buf, static_cast<size_t>(n));
-    if (static_cast<long>(bytes.size()) > kMaxFileBytes) TooBigToRead(name);
+    done += static_cast<size_t>(n);
+    if (n == 0 || (S_ISREG(st.st_mode) && static_cast<size_t>(n) < want)) break;
+    if (static_cast<long>(done) > kMaxFileBytes) TooBigToRead(name);  // it grew while being read
+    want = 65536;
   }
+  bytes.resize(done);
+}
+
+std::string ReadBytes(const std::string& disk, const std::string& name) {
+  Fd fd(::open(disk.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.fd < 0) ThrowFileError(errno, name);
+  std::string bytes;
+  ReadRest(fd.fd, name, bytes);
+  return bytes;
 }
 
 // Whether a write waits until its bytes are on the disk.  Only a file the
@@ -343,30 +380,26 @@ void ReplaceFileBytes(const std::string& target, const std::string& bytes, const
   if (sync == Sync::kDurable) SyncDirectory(DirectoryOf(target));
 }
 
-// In an open group: the new bytes of `disk` go into a new file, not synced,
-// that takes the old one's place when the group is finished.
-void PutInGroup(const std::string& disk, const std::string& bytes, const std::string& name) {
+// In an open group: the new bytes of `disk` are kept for the end.
+void PutInGroup(const std::string& disk, const std::string& bytes, Sync sync) {
   auto [it, fresh] = gGroup->files.try_emplace(disk);
   Pending& p = it->second;
   if (fresh) {
     gGroup->order.push_back(disk);
     p.target = WriteTarget(disk);
-  } else if (p.scratch.empty()) {
+  } else if (p.removed) {
     p.target = disk;  // made again after its removal: a plain file of its own
   }
-  std::string scratch = WriteNewFileBeside(p.target, bytes, name, Sync::kScratch);
-  if (!p.scratch.empty()) {
-    ::unlink(p.scratch.c_str());
-    NoteDirectoryChange(p.scratch, false);
-  }
-  p.scratch = scratch;
+  p.removed = false;
+  p.bytes = bytes;
+  p.durable = p.durable || sync == Sync::kDurable;
   NoteDirectoryChange(disk, true);
 }
 
 // Every rewrite of a lasting file goes through here.
 void Replace(const std::string& disk, const std::string& bytes, const std::string& name, Sync sync) {
   if (gGroup != nullptr) {
-    PutInGroup(disk, bytes, name);
+    PutInGroup(disk, bytes, sync);
     return;
   }
   ReplaceFileBytes(WriteTarget(disk), bytes, name, sync);
@@ -417,7 +450,7 @@ bool IsPlainFileName(const std::string& name) {
 
 std::string DiskName(const std::string& name) {
   if (!IsPlainFileName(name)) throw VeltError(64, "bad file name: " + name);
-  if (const Pending* p = PendingFor(name); p != nullptr && !p->scratch.empty()) return name;
+  if (const Pending* p = PendingFor(name); p != nullptr && !p->removed) return name;
   struct stat st;
   if (PendingFor(name) == nullptr && ::lstat(name.c_str(), &st) == 0) return name;
   std::string wanted = UpperCase(name);
@@ -426,14 +459,14 @@ std::string DiskName(const std::string& name) {
   if (auto it = names.byUpper.find(wanted); it != names.byUpper.end())
     for (const std::string& entry : it->second) {
       const Pending* p = PendingFor(entry);
-      if (p == nullptr || !p->scratch.empty()) {
+      if (p == nullptr || !p->removed) {
         found = entry;  // the set holds them in byte order
         break;
       }
     }
   if (gGroup != nullptr)  // made in the open group, not on disk yet
     for (const auto& [disk, p] : gGroup->files)
-      if (!p.scratch.empty() && UpperCase(disk) == wanted && (found.empty() || disk < found)) found = disk;
+      if (!p.removed && UpperCase(disk) == wanted && (found.empty() || disk < found)) found = disk;
   return found.empty() ? name : found;
 }
 
@@ -452,51 +485,20 @@ std::string PerUserFileName(const std::string& userName, std::string_view extens
 long FileSize(const std::string& name) {
   if (!IsPlainFileName(name)) return -1;
   struct stat st;
-  std::string path = ReadPath(DiskName(name));
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  std::string disk = DiskName(name);
+  if (const Pending* p = PendingFor(disk)) return p->removed ? -1 : static_cast<long>(p->bytes.size());
+  if (::stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<long>(st.st_size);
 }
 
 std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {
-  std::string path = ReadPath(DiskName(name));
-  if (path.empty()) ThrowFileError(ENOENT, name);
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.fd < 0) ThrowFileError(errno, name);
-  struct stat st;
-  if (::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) TooBigToRead(name);
-  std::vector<std::string> lines;
-  std::string current;
-  bool pendingCr = false;
-  long total = 0;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd.fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(errno, name);
-    }
-    if (n == 0) break;
-    total += n;
-    if (total > kMaxFileBytes) TooBigToRead(name);  // it grew while being read
-    for (ssize_t i = 0; i < n; ++i) {
-      char c = buf[i];
-      if (pendingCr) {
-        pendingCr = false;
-        if (c == '\n') continue;  // CR LF
-      }
-      if (c == '\r' || c == '\n') {
-        lines.push_back(std::move(current));
-        current.clear();
-        if (lines.size() >= maxLines) return lines;
-        if (c == '\r') pendingCr = true;
-        continue;
-      }
-      current += c;
-    }
+  std::string disk = DiskName(name);
+  if (const Pending* p = PendingFor(disk)) {
+    if (p->removed) ThrowFileError(ENOENT, name);
+    return SplitLines(p->bytes, maxLines);
   }
-  // A torn last line (no line end) still counts.
-  if (!current.empty()) lines.push_back(std::move(current));
-  return lines;
+  // Read whole and split where it stands.
+  return SplitLines(ReadBytes(disk, name), maxLines);
 }
 
 void ReplaceFileLines(const std::string& name, const std::vector<std::string>& lines) {
@@ -552,9 +554,12 @@ bool CreateScratchFileBytes(const std::string& name, const std::string& bytes) {
 }
 
 std::string ReadBytes(const std::string& name) {
-  std::string path = ReadPath(DiskName(name));
-  if (path.empty()) ThrowFileError(ENOENT, name);
-  return ReadBytes(path, name);
+  std::string disk = DiskName(name);
+  if (const Pending* p = PendingFor(disk)) {
+    if (p->removed) ThrowFileError(ENOENT, name);
+    return p->bytes;
+  }
+  return ReadBytes(disk, name);
 }
 
 bool ReadWholeFile(const std::string& name, std::string& bytes) {
@@ -562,9 +567,13 @@ bool ReadWholeFile(const std::string& name, std::string& bytes) {
   if (!IsPlainFileName(name)) return false;
   Fd fd(gGroup == nullptr ? ::open(name.c_str(), O_RDONLY | O_CLOEXEC) : -1);
   if (fd.fd < 0) {
-    std::string path = ReadPath(DiskName(name));
-    if (path.empty()) return false;
-    fd.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string disk = DiskName(name);
+    if (const Pending* p = PendingFor(disk)) {
+      if (p->removed) return false;
+      bytes = p->bytes;
+      return true;
+    }
+    fd.fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd.fd < 0) {
       if (errno == ENOENT || errno == ENOTDIR) return false;
       ThrowFileError(errno, name);
@@ -573,24 +582,7 @@ bool ReadWholeFile(const std::string& name, std::string& bytes) {
   struct stat st;
   if (::fstat(fd.fd, &st) != 0) ThrowFileError(errno, name);
   if (!S_ISREG(st.st_mode)) return false;
-  if (st.st_size > kMaxFileBytes) TooBigToRead(name);
-  // One byte more than the file holds: a read that fills less than asked
-  // has met the end, so the usual file takes one read.
-  size_t want = static_cast<size_t>(st.st_size) + 1;
-  size_t done = 0;
-  for (;;) {
-    bytes.resize(done + want);
-    ssize_t n = ::read(fd.fd, bytes.data() + done, want);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(errno, name);
-    }
-    done += static_cast<size_t>(n);
-    if (static_cast<size_t>(n) < want) break;
-    if (static_cast<long>(done) > kMaxFileBytes) TooBigToRead(name);  // it grew while being read
-    want = 65536;
-  }
-  bytes.resize(done);
+  ReadRest(fd.fd, name, bytes);
   return true;
 }
 
@@ -626,11 +618,12 @@ void AppendLines(const std::string& name, const std::vector<std::string>& lines)
   if (gGroup != nullptr) {
     // In an open group the file is written anew with the lines at its end,
     // and takes the old one's place with the group's other files.
-    std::string path = ReadPath(disk);
+    std::string bytes;
     struct stat st;
-    std::string bytes = !path.empty() && ::stat(path.c_str(), &st) == 0 ? ReadBytes(path, name) : std::string();
+    if (const Pending* p = PendingFor(disk)) bytes = p->bytes;
+    else if (::stat(disk.c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes = ReadBytes(disk, name);
     if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
-    PutInGroup(disk, bytes + JoinLines(lines), name);
+    PutInGroup(disk, bytes + JoinLines(lines), Sync::kDurable);
     return;
   }
   std::string target = WriteTarget(disk);
@@ -676,9 +669,8 @@ void RenameFile(const std::string& from, const std::string& to) {
   if (gGroup != nullptr) {
     // In an open group the file moves as its bytes: a new file under the
     // new name, the old name removed, both when the group is finished.
-    if (ReadPath(src).empty()) ThrowFileError(ENOENT, from);
     std::string bytes = ReadBytes(from);
-    PutInGroup(dst, bytes, to);
+    PutInGroup(dst, bytes, Sync::kDurable);
     RemoveFile(src);
     return;
   }
@@ -710,17 +702,20 @@ void RemoveFile(const std::string& name) {
     struct stat st;
     bool onDisk = ::lstat(disk.c_str(), &st) == 0;
     auto it = gGroup->files.find(disk);
-    if (it != gGroup->files.end() && !it->second.scratch.empty()) {
-      ::unlink(it->second.scratch.c_str());
-      NoteDirectoryChange(it->second.scratch, false);
-      it->second.scratch.clear();
-    }
-    if (onDisk && it == gGroup->files.end()) {
+    if (it != gGroup->files.end()) {
+      if (onDisk) {
+        it->second.removed = true;
+        it->second.bytes.clear();
+        it->second.target = disk;
+      } else {
+        gGroup->files.erase(it);  // made in the group: it never reaches the disk
+        std::erase(gGroup->order, disk);
+      }
+    } else if (onDisk) {
       gGroup->order.push_back(disk);
-      gGroup->files[disk] = Pending{disk, ""};
-    } else if (!onDisk && it != gGroup->files.end()) {
-      gGroup->files.erase(it);
-      std::erase(gGroup->order, disk);
+      Pending& p = gGroup->files[disk];
+      p.target = disk;
+      p.removed = true;
     }
     NoteDirectoryChange(disk, false);
     return;
@@ -735,9 +730,7 @@ SaveTogether::SaveTogether() : owner_(gGroup == nullptr) {
 
 SaveTogether::~SaveTogether() {
   if (!owner_ || gGroup == nullptr) return;
-  // Not finished: every file stays as it was; the new files go.
-  for (auto& [disk, p] : gGroup->files)
-    if (!p.scratch.empty()) ::unlink(p.scratch.c_str());
+  // Not finished: nothing of it reached the disk.
   delete gGroup;
   gGroup = nullptr;
   ForgetDirectoryNames();
@@ -746,36 +739,55 @@ SaveTogether::~SaveTogether() {
 void SaveTogether::Finish() {
   if (!owner_ || gGroup == nullptr) return;
   SaveGroup& g = *gGroup;
-  // 1. Every new file on the disk.  Until it is renamed, each old file
-  //    stands as it was.
+  // The new files written so far; on a failure they go, and every old file
+  // stands as it was (or, past step 3, as the renames done left it).
+  std::vector<std::pair<std::string, std::string>> made;  // disk name, new file
+  struct Cleanup {
+    std::vector<std::pair<std::string, std::string>>& files;
+    std::vector<int> fds;
+    ~Cleanup() {
+      for (int fd : fds) ::close(fd);
+      for (auto& [disk, scratch] : files)
+        if (!scratch.empty()) ::unlink(scratch.c_str());
+    }
+  } cleanup{made, {}};
+  // 1. Every new file written beside its old one, under a name no file had.
   for (const std::string& disk : g.order) {
     const Pending& p = g.files[disk];
-    if (p.scratch.empty()) continue;
-    Fd fd(::open(p.scratch.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.fd < 0 || ::fsync(fd.fd) != 0) ThrowFileError(errno, disk);
+    if (p.removed) continue;
+    made.emplace_back(disk, WriteNewFileBeside(p.target, p.bytes, disk, Sync::kScratch));
   }
-  // 2. Each new file takes its old one's place in one step: every name
+  // 2. The lasting ones on the disk (a scratch file is not waited for).
+  //    The writing of all of them is started first, so that the disk takes
+  //    them together and the syncs after it mostly find the work done.
+  for (const auto& [disk, scratch] : made) {
+    if (!g.files[disk].durable) continue;
+    int fd = ::open(scratch.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ThrowFileError(errno, disk);
+    cleanup.fds.push_back(fd);
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+  for (int fd : cleanup.fds)
+    if (::fsync(fd) != 0) ThrowFileError(errno, "sync");
+  // 3. Each new file takes its old one's place in one step: every name
   //    holds its old file or its new one, both whole.
   std::set<std::string> dirs;
-  for (const std::string& disk : g.order) {
+  for (auto& [disk, scratch] : made) {
     Pending& p = g.files[disk];
-    if (p.scratch.empty()) continue;
     if (FaultNow()) ThrowFileError(ENOSPC, disk);
-    if (::rename(p.scratch.c_str(), p.target.c_str()) != 0) ThrowFileError(errno, disk);
-    NoteDirectoryChange(p.scratch, false);
+    if (::rename(scratch.c_str(), p.target.c_str()) != 0) ThrowFileError(errno, disk);
+    NoteDirectoryChange(scratch, false);
     NoteDirectoryChange(p.target, true);
     dirs.insert(DirectoryOf(p.target));
-    p.scratch.clear();
-    p.target.clear();  // done: not to be removed below
+    scratch.clear();
   }
-  // 3. The renames on the disk, once for the whole group.
+  // 4. The renames on the disk, once for the whole group.
   for (const std::string& dir : dirs) SyncDirectory(dir);
-  // 4. Only then the files the group removed, none of which the new files
+  // 5. Only then the files the group removed, none of which the new files
   //    need: a removal lost in a crash leaves a file the next start
   //    already takes care of.
   for (const std::string& disk : g.order) {
-    const Pending& p = g.files[disk];
-    if (p.target.empty()) continue;
+    if (!g.files[disk].removed) continue;
     if (::unlink(disk.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, disk);
     NoteDirectoryChange(disk, false);
   }
