@@ -95,6 +95,9 @@ void ShowNoDataWindow(CounterState& st) {
   CloseWindow(con);
 }
 
+// The widest line of a message window (50 columns, frame and margins off).
+constexpr int kMessageWidth = 46;
+
 void ShowMessageWindow(Console& con, int rows, const std::vector<std::pair<int, std::string>>& lines,
                        const char* topTitle) {
   OpenWindow(con, 13, 15, rows, 50, PairAttr(con, 7, 1), 4, 1, 1);
@@ -121,13 +124,18 @@ bool AskToSend(CounterState& st, const std::string& fileNamed, const std::string
   WriteCentered(con, 2, "for " + date + " to the printer?            ");
   OpenWindow(con, 13, 25, 4, 30, PairAttr(con, 7, 6), 4, 1, 1);
   WriteTitle(con, 2, "[ Send to Printer? ]");
-  WriteTitle(con, 5, "[ " + type + " ]");
+  // The type comes from the settings file: its caption stays on the frame.
+  WriteTitle(con, 5, "[ " + LeftText(type, 24) + " ]");
   // A menu of its own: the file management menu keeps its remembered row.
   LetterMenu question{kPrintQuestionId, {"   Y  Yes", "   N  No "}, 1, 0};
   return RunLetterMenu(st, question).item == 1;
 }
 
 }  // namespace
+
+std::string ReportJobTitle(const std::string& userName, const std::string& date) {
+  return "VELTRAM " + userName + " " + date;
+}
 
 std::string NumberField(double value, int width) {
   double r = std::round(value);  // halves away from zero
@@ -173,7 +181,10 @@ std::vector<std::string> ReportLines(const std::string& userName, const std::str
 }
 
 std::vector<std::string> PostScriptLines(const std::vector<std::string>& reportLines) {
-  std::vector<std::string> ps = {"/@{x y moveto show/y y 12 sub def}def/x 72 def/y 720 def x y moveto",
+  // The comment line first: a printer that senses the language of a raw
+  // job knows it for PostScript by its "%!".
+  std::vector<std::string> ps = {kPostScriptFirstLine,
+                                 "/@{x y moveto show/y y 12 sub def}def/x 72 def/y 720 def x y moveto",
                                  "/Courier-Bold findfont 10 scalefont setfont"};
   bool firstHeader = true;
   for (const std::string& raw : reportLines) {
@@ -247,11 +258,18 @@ void PrintDayReport(CounterState& st) {
     else if (type == "HP") job = std::string(kPclSetUp) + "\r\n" + JobBytes(ReadLines(textFile));
     else if (type == "PS") job = JobBytes(ReadLines(psFile));
     else send = false;
-    if (type == "NONE") ShowMessageWindow(con, 5, {{2, "No printer has been selected."}}, nullptr);
-    if (send && con.plat.PrinterWriteTo(settings.PrintDestination, job) != PrinterStatus::Ok)
-      ShowMessageWindow(con, 6,
-                        {{2, "A printer error has been detected. Printer"}, {3, "could be turned off, out of paper etc.    "}},
-                        "[ PRINTER ERROR ]");
+    if (type == "NONE")
+      ShowMessageWindow(con, 5, {{2, "No printer has been selected."}, {3, "Choose one in Utilities, then P."}}, nullptr);
+    if (send) {
+      PrintJob printJob{settings.PrintDestination, ReportJobTitle(st.UserName, date), job, ""};
+      if (con.plat.PrinterWriteTo(printJob) == PrinterStatus::Ok)
+        ShowMessageWindow(con, 5, {{2, LeftText("The report went to " + printJob.wentTo + ".", kMessageWidth)}},
+                          nullptr);
+      else
+        ShowMessageWindow(con, 6,
+                          {{2, "A printer error has been detected. Printer"}, {3, "could be turned off, out of paper etc.    "}},
+                          "[ PRINTER ERROR ]");
+    }
   }
   CloseWindow(con);  // Q2
   CloseWindow(con);  // Q1

@@ -14,6 +14,13 @@ namespace velt {
 inline constexpr int kReportPageLines = 46;
 inline constexpr int kLastPageBreakLine = 1196;
 
+// The first line of the PostScript program.
+inline constexpr const char* kPostScriptFirstLine = "%!PS-Adobe-3.0";
+
+// The title the print service lists a report's job under:
+// "VELTRAM <NAME> mm/dd/yy".
+std::string ReportJobTitle(const std::string& userName, const std::string& date);
+
 // The PCL set-up string sent before the text to an "HP" printer.
 inline constexpr const char* kPclSetUp = "\x1B(s12H\x1B&k8H\x1B(s12V\x1B&a11L\x1B&l6D";
 

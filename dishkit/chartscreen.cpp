@@ -182,6 +182,8 @@ bool ItemForm(Console& con, ItemFields& fields, bool exercise, const std::string
 
 // ---- copying from the standard charts ----------------------------------------------
 
+}  // namespace
+
 std::vector<IndexEntry> StandardCharts() {
   std::string generic = kGenericIndex;
   if (FileExists(generic)) {
@@ -193,13 +195,12 @@ std::vector<IndexEntry> StandardCharts() {
 
 std::string StandardChartFile(const IndexEntry& e) { return e.stem + "." + kStandardChartExtension; }
 
-// Asks for the factor of a copy; empty when the user left with Esc.
-std::string AskFactor(Console& con, const std::string& itemName) {
+std::string AskFactor(Console& con, const std::string& itemName, const std::string& question) {
   OpenWindow(con, 10, 20, 6, 42, PairAttr(con, 0, 6), 4, 1, 1);
   WriteTitle(con, 2, "[ Portion factor ]");
   WriteCentered(con, 1, LeftText(itemName, 36));
-  WriteInWindow(con, 3, 4, "Copy with the factor:");
-  WriteTitle(con, 5, "[ <ENTER> copy   <ESC> cancel ]");
+  WriteInWindow(con, 3, 4, question);
+  WriteTitle(con, 5, "[ <ENTER> accept   <ESC> cancel ]");
   SetTextPair(con, 7, 1);
   std::string factor;
   bool esc = EditText(con, 13, 47, 6, factor, "1");
@@ -208,30 +209,31 @@ std::string AskFactor(Console& con, const std::string& itemName) {
   return CleanText(factor, 2);
 }
 
-// Browses items to copy (a standard chart, or what a search found); Enter
-// copies the marked item into the chart.
-void BrowseToCopy(DishkitState& s, ChartFile& chart, bool& confirmed, const std::string& caption,
-                  const std::vector<std::string>& items) {
+void BrowseToTake(DishkitState& s, ItemTaker& taker, const std::string& caption,
+                  const std::vector<std::string>& items, const std::vector<std::string>& sources) {
   Console& con = s.con;
   OpenWindow(con, 1, 1, 24, 80, PairAttr(con, 0, 2), 2, 0, 0);
-  WriteTitle(con, 2, "[ COPY FROM " + caption + " ]");
-  WriteTitle(con, 5, "[ <ENTER> copy   F find   F1 help   <ESC> back to your chart ]");
+  WriteTitle(con, 2, "[ " + taker.verb + " FROM " + caption + " ]");
+  WriteTitle(con, 5, "[ <ENTER> " + taker.word + "   F find   F1 help   <ESC> back to " + taker.backTo + " ]");
   QPRINT(con, 2, 2, Pad(kListHead, 78), NewestWindow(con).attr);
   int current = 0;
-  std::string lastFind;
+  std::string lastFind, note;
   for (;;) {
     DrawList(con, items, current);
     DrawDetail(con, items, current);
+    // What the last Enter did, on the page line until the next key.
+    if (!note.empty()) QPRINT(con, kListTop + kPageRows, 40, Pad(note, 38), NewestWindow(con).attr);
     ParkCursor(con);
     KeyPair k = WaitForAnyKeyOrMouse(con);
+    note.clear();
     if (MoveInList(k, static_cast<int>(items.size()), current)) continue;
     if (k.key == keys::Esc) break;
     if (k.key == 0 && k.scan == keys::F1) {
       ShowHelpWindow(con, {"Up, Down, PgUp, PgDn, Home, End  move the bar",
-                           "Enter  copy the marked item into " + chart.fileName,
-                           "       with a portion factor (1 copies it as it is)",
+                           "Enter  " + taker.word + " the marked item into " + taker.into,
+                           "       with a portion factor (1 takes it as it is)",
                            "F      find an item by a part of its name",
-                           "Esc    back to your chart"});
+                           "Esc    back to " + taker.backTo});
       continue;
     }
     if (k.key == 'f' || k.key == 'F') {
@@ -259,81 +261,72 @@ void BrowseToCopy(DishkitState& s, ChartFile& chart, bool& confirmed, const std:
       continue;
     }
     if (k.key != keys::Enter || items.empty()) continue;
-    const std::string& line = items[static_cast<size_t>(current)];
-    ItemFields f = SplitItemLine(line);
-    if (chart.exercise && f[field::Item] != kExerciseItem) {
-      Tell(con, {"Only exercise items go into your exercise chart."});
-      continue;
-    }
-    if (chart.items.size() >= static_cast<size_t>(kMaxChartItems)) {
-      Tell(con, {"A chart holds at most 300 items."});
-      continue;
-    }
-    std::string factor = AskFactor(con, ShowCommas(f[field::Item] + ", " + f[field::Descr1]));
-    if (factor.empty()) continue;
-    std::string problem;
-    std::string copy = CopiedItem(line, factor, problem);
-    if (copy.empty()) {
-      Tell(con, {problem, "Nothing was copied."});
-      continue;
-    }
-    chart.items.push_back(copy);
-    if (!SaveChart(s, chart, confirmed)) {
-      chart.items.pop_back();
-      continue;
-    }
-    QPRINT(con, kListTop + kPageRows, 40, Pad("Copied into " + chart.fileName, 38), NewestWindow(con).attr);
+    size_t i = static_cast<size_t>(current);
+    if (taker.take(items[i], i < sources.size() ? sources[i] : std::string())) note = taker.done;
   }
   CloseWindow(con);
 }
 
-// Opens one standard chart to copy from.
-void CopyFromChart(DishkitState& s, ChartFile& chart, bool& confirmed, const IndexEntry& source) {
-  std::string file = StandardChartFile(source);
+void TakeFromChart(DishkitState& s, ItemTaker& taker, const std::string& file, const std::string& title) {
   std::string found = file;
-  if (!IsIndexStem(source.stem) || !FileExists(found)) {
+  if (!IsPlainFileName(file) || !FileExists(found)) {
     Tell(s.con, {file + " is not here."});
     return;
   }
-  BrowseToCopy(s, chart, confirmed, UpperCase(file) + ": " + ShowCommas(source.title), ReadChart(found));
+  std::vector<std::string> items = ReadChart(found);
+  BrowseToTake(s, taker, UpperCase(file) + ": " + ShowCommas(title), items,
+               std::vector<std::string>(items.size(), file));
 }
 
-// Searches every standard chart, as the calorie counter's search does, and
-// opens what it found to copy from.
-void CopyFromSearch(DishkitState& s, ChartFile& chart, bool& confirmed, const std::vector<IndexEntry>& charts) {
+void TakeFromSearch(DishkitState& s, ItemTaker& taker, const std::vector<std::string>& files,
+                    const std::string& which) {
   Console& con = s.con;
   OpenWindow(con, 10, 20, 5, 42, PairAttr(con, 0, 6), 4, 1, 1);
-  WriteTitle(con, 2, "[ Search the standard charts for ]");
+  WriteTitle(con, 2, "[ Search " + which + " for ]");
   SetTextPair(con, 7, 1);
   std::string typed;
   bool esc = EditText(con, 12, 37, kMaxSearchText, typed, "");
   CloseWindow(con);
   std::string key = SearchKey(typed);
   if (esc || key.empty()) return;
-  std::vector<std::string> files;
-  for (const IndexEntry& e : charts)
-    if (IsIndexStem(e.stem)) files.push_back(StandardChartFile(e));
-  std::vector<std::string> found = FindMatches(files, key);
+  // The suite's own search, chart by chart, so that each item found keeps
+  // the name of the chart it stands in.
+  std::vector<std::string> found, sources;
+  for (const std::string& file : files) {
+    if (found.size() >= static_cast<size_t>(kMaxChartItems)) break;
+    for (std::string& line : FindMatches({file}, key)) {
+      if (found.size() >= static_cast<size_t>(kMaxChartItems)) break;
+      found.push_back(std::move(line));
+      sources.push_back(file);
+    }
+  }
   if (found.empty()) {
-    Tell(con, {"No item of the standard charts holds " + key + "."});
+    Tell(con, {"No item of " + which + " holds " + key + "."});
     return;
   }
-  BrowseToCopy(s, chart, confirmed, "SEARCH: " + key, found);
+  BrowseToTake(s, taker, "SEARCH: " + key, found, sources);
 }
 
-void CopyFromStandard(DishkitState& s, ChartFile& chart, bool& confirmed) {
+namespace {
+
+void CopyFromStandard(DishkitState& s, ItemTaker& taker, bool exercise) {
   Console& con = s.con;
   std::vector<IndexEntry> charts = StandardCharts();
-  if (chart.exercise) {
+  if (exercise) {
     auto it = std::find_if(charts.begin(), charts.end(), [](const IndexEntry& e) { return UpperCase(e.stem) == "EXERCISE"; });
-    CopyFromChart(s, chart, confirmed, it != charts.end() ? *it : IndexEntry{"exercise", "Exercise"});
+    IndexEntry e = it != charts.end() ? *it : IndexEntry{"exercise", "Exercise"};
+    if (!IsIndexStem(e.stem)) {
+      Tell(con, {StandardChartFile(e) + " is not here."});
+      return;
+    }
+    TakeFromChart(s, taker, StandardChartFile(e), e.title);
     return;
   }
   // At most 20 charts, so that the list, its search item and the frame fit
   // the 25 rows; the search item reaches every chart.
   if (charts.size() > 20) charts.resize(20);
   OpenWindow(con, 1, 18, static_cast<int>(charts.size()) + 5, 46, PairAttr(con, 4, 5), 2, 2, 0);
-  WriteTitle(con, 2, "[ COPY FROM A STANDARD CHART ]");
+  WriteTitle(con, 2, "[ " + taker.verb + " FROM A STANDARD CHART ]");
   WriteTitle(con, 5, "[ <ESC> back ]");
   LetterList menu;
   for (size_t i = 0; i < charts.size(); ++i)
@@ -344,13 +337,61 @@ void CopyFromStandard(DishkitState& s, ChartFile& chart, bool& confirmed) {
     int choice = RunLetterList(con, menu);
     if (choice == kLetterListHelp) continue;
     if (choice <= 0) break;
-    if (choice > static_cast<int>(charts.size())) CopyFromSearch(s, chart, confirmed, charts);
-    else CopyFromChart(s, chart, confirmed, charts[static_cast<size_t>(choice - 1)]);
+    if (choice > static_cast<int>(charts.size())) {
+      std::vector<std::string> files;
+      for (const IndexEntry& e : StandardCharts())
+        if (IsIndexStem(e.stem)) files.push_back(StandardChartFile(e));
+      TakeFromSearch(s, taker, files, "the standard charts");
+    } else {
+      const IndexEntry& e = charts[static_cast<size_t>(choice - 1)];
+      if (!IsIndexStem(e.stem)) Tell(con, {StandardChartFile(e) + " is not here."});
+      else TakeFromChart(s, taker, StandardChartFile(e), e.title);
+    }
   }
   CloseWindow(con);
 }
 
+// The chart editor's taker: the marked item, scaled by a factor, goes
+// into the chart, which is written at once.
+void CopyIntoChart(DishkitState& s, ChartFile& chart, bool& confirmed) {
+  Console& con = s.con;
+  ItemTaker taker;
+  taker.verb = "COPY";
+  taker.word = "copy";
+  taker.into = chart.fileName;
+  taker.backTo = "your chart";
+  taker.done = "Copied into " + chart.fileName;
+  taker.take = [&](const std::string& line, const std::string&) {
+    ItemFields f = SplitItemLine(line);
+    if (chart.exercise && f[field::Item] != kExerciseItem) {
+      Tell(con, {"Only exercise items go into your exercise chart."});
+      return false;
+    }
+    if (chart.items.size() >= static_cast<size_t>(kMaxChartItems)) {
+      Tell(con, {"A chart holds at most 300 items."});
+      return false;
+    }
+    std::string factor = AskFactor(con, ShowCommas(f[field::Item] + ", " + f[field::Descr1]), "Copy with the factor:");
+    if (factor.empty()) return false;
+    std::string problem;
+    std::string copy = CopiedItem(line, factor, problem);
+    if (copy.empty()) {
+      Tell(con, {problem, "Nothing was copied."});
+      return false;
+    }
+    chart.items.push_back(copy);
+    if (!SaveChart(s, chart, confirmed)) {
+      chart.items.pop_back();
+      return false;
+    }
+    return true;
+  };
+  CopyFromStandard(s, taker, chart.exercise);
+}
+
 }  // namespace
+
+void TakeFromStandard(DishkitState& s, ItemTaker& taker) { CopyFromStandard(s, taker, false); }
 
 void EditChart(DishkitState& s, const std::string& fileName, const std::string& title, bool exercise) {
   Console& con = s.con;
@@ -409,7 +450,7 @@ void EditChart(DishkitState& s, const std::string& fileName, const std::string& 
         continue;
       }
       if (k.key == 'c' || k.key == 'C') {
-        CopyFromStandard(s, chart, confirmed);
+        CopyIntoChart(s, chart, confirmed);
         current = std::max(0, static_cast<int>(chart.items.size()) - 1);
         continue;
       }

@@ -9,6 +9,7 @@
 #include "files.h"
 #include "input.h"
 #include "itemline.h"
+#include "recipescreen.h"
 #include "text.h"
 
 namespace velt {
@@ -89,7 +90,7 @@ bool ChartNameForm(DishkitState& s, std::string& title, std::string& stem, const
     message("");
     for (;;) {
       SetTextPair(con, 7, 1);
-      if (EditText(con, top + 4, left + 13, kMaxStemLength, typed, st)) {
+      if (EditOfferedText(con, top + 4, left + 13, kMaxStemLength, typed, st)) {
         CloseWindow(con);
         return false;
       }
@@ -105,15 +106,16 @@ bool ChartNameForm(DishkitState& s, std::string& title, std::string& stem, const
   }
 }
 
-void AddChart(DishkitState& s, int& current) {
+}  // namespace
+
+bool AddChartToIndex(DishkitState& s, std::string& stem, std::string& title) {
   Console& con = s.con;
   if (static_cast<int>(s.index.entries.size()) >= kMaxCustomCharts) {
     Tell(con, {"Your index holds 20 charts, as many as the menu shows."});
-    return;
+    return false;
   }
-  std::string title, stem;
   for (;;) {
-    if (!ChartNameForm(s, title, stem, "NEW CHART", "")) return;
+    if (!ChartNameForm(s, title, stem, "NEW CHART", "")) return false;
     std::string file = CustomChartFile(stem, s.Extension);
     std::string probe = file;
     bool created = false;
@@ -134,12 +136,19 @@ void AddChart(DishkitState& s, int& current) {
     if (!SaveIndex(s)) {
       s.index.entries.pop_back();
       if (created) RemoveFile(file);
-      return;
+      return false;
     }
-    current = static_cast<int>(s.index.entries.size()) - 1;
-    EditChart(s, file, title, false);
-    return;
+    return true;
   }
+}
+
+namespace {
+
+void AddChart(DishkitState& s, int& current) {
+  std::string title, stem;
+  if (!AddChartToIndex(s, stem, title)) return;
+  current = static_cast<int>(s.index.entries.size()) - 1;
+  EditChart(s, CustomChartFile(stem, s.Extension), title, false);
 }
 
 void RenameChart(DishkitState& s, int current) {
@@ -203,7 +212,7 @@ void RunIndexScreen(DishkitState& s) {
   Console& con = s.con;
   OpenWindow(con, kWinTop, kWinLeft, kWinRows, kWinCols, PairAttr(con, 5, 1), 2, 0, 0);
   WriteTitle(con, 2, "[ DISHKIT: CUSTOM FOOD CHARTS FOR " + s.UserName + " ]");
-  WriteTitle(con, 5, "[ <ENTER> edit  A add  N rename  U/D move  R remove  F1  <ESC> ]");
+  WriteTitle(con, 5, "[ <ENTER> edit  A add  N rename  U/D  R del  K recipes  M meal  F1 ]");
   if (s.index.unreadable > 0)
     Tell(con, {s.index.fileName + " holds " + std::to_string(s.index.unreadable) +
                    " line(s) that name no chart the menu shows.",
@@ -232,6 +241,8 @@ void RunIndexScreen(DishkitState& s) {
                                "N           rename the marked chart (title, file name)",
                                "U / D       move the marked chart up / down",
                                "R or Del    remove the marked chart from the index",
+                               "K           your recipes: a dish counted as one item",
+                               "M           save a counted day, or part of it, as a meal chart",
                                "Esc         back to the main menu"});
           break;
         default: break;
@@ -253,6 +264,8 @@ void RunIndexScreen(DishkitState& s) {
       case 'U': if (onChart) MoveChart(s, current, -1); break;
       case 'D': if (onChart) MoveChart(s, current, 1); break;
       case 'R': if (onChart) RemoveChart(s, current); break;
+      case 'K': RunRecipeList(s); break;
+      case 'M': RunMealScreen(s); break;
       default: break;
     }
   }

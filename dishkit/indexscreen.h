@@ -2,11 +2,18 @@
 // add, rename, reorder and remove charts, and open one to edit its items.
 #pragma once
 
+#include <string>
+
 #include "dishstate.h"
 
 namespace velt {
 
 // Runs until Esc.
 void RunIndexScreen(DishkitState& s);
+
+// Asks for the title and file name of a new chart, makes its file (or
+// lists a chart file that is already here) and adds it to the index;
+// false when the user left or nothing was added.
+bool AddChartToIndex(DishkitState& s, std::string& stem, std::string& title);
 
 }  // namespace velt

@@ -252,8 +252,10 @@ bool EditField::HandleKey(Console& con, KeyPair k) {
   return false;
 }
 
-bool EditText(Console& con, int row, int col, int maxLen, std::string& text,
-              const std::string& initial) {
+namespace {
+
+bool RunTextEdit(Console& con, int row, int col, int maxLen, std::string& text, const std::string& initial,
+                 bool offered) {
   if (row == 0) row = con.cursorRow;
   if (col == 0) col = con.cursorCol;
   EditField f;
@@ -279,8 +281,27 @@ bool EditText(Console& con, int row, int col, int maxLen, std::string& text,
       text = f.text;
       return false;
     }
+    // An offered text goes at the first character typed over it; an
+    // editing key first keeps it for editing.
+    if (offered && k.key >= 32 && k.key <= 126) {
+      PrintAt(con, row, col, std::string(f.text.size(), ' '));
+      f.text.clear();
+      f.pos = 1;
+      f.col = col;
+    }
+    offered = false;
     f.HandleKey(con, k);
   }
+}
+
+}  // namespace
+
+bool EditText(Console& con, int row, int col, int maxLen, std::string& text, const std::string& initial) {
+  return RunTextEdit(con, row, col, maxLen, text, initial, false);
+}
+
+bool EditOfferedText(Console& con, int row, int col, int maxLen, std::string& text, const std::string& offered) {
+  return RunTextEdit(con, row, col, maxLen, text, offered, true);
 }
 
 std::string CleanText(std::string_view text, int mask) {

@@ -81,6 +81,11 @@ int RunLetterList(Console& con, LetterList& menu);
 // Esc (the text is then the initial text again).
 bool EditText(Console& con, int row, int col, int maxLen, std::string& text,
               const std::string& initial);
+// The same for a text the program offers: the first character typed
+// replaces the whole offer, while an editing key (Left, End, Del ...)
+// first keeps it to be edited.
+bool EditOfferedText(Console& con, int row, int col, int maxLen, std::string& text,
+                     const std::string& offered);
 
 // The line editor's key handling, shared with dialogues that edit a field
 // with extra keys of their own.  Returns true when the key was an editing

@@ -55,12 +55,38 @@ bool AskYesNo(Console& con, const std::vector<std::string>& lines) {
   return yes;
 }
 
-void ShowHelp(Console& con, const std::string& title, const std::vector<std::string>& lines) {
+namespace {
+
+// The help window: 72 columns, its text from window column 2 up to the
+// frame, so a line of 69 characters shows whole.
+constexpr int kHelpCols = 72, kHelpTextCol = 2;
+constexpr int kHelpTextWidth = kHelpCols - kHelpTextCol - 1;
+
+// A help line wider than the window goes on over more rows, broken after
+// its last blank that fits (or at the width, for a word that long).
+std::vector<std::string> HelpRows(const std::vector<std::string>& lines) {
+  std::vector<std::string> rows;
+  for (std::string rest : lines) {
+    while (static_cast<int>(rest.size()) > kHelpTextWidth) {
+      std::size_t cut = rest.rfind(' ', static_cast<std::size_t>(kHelpTextWidth));
+      if (cut == std::string::npos || cut == 0) cut = static_cast<std::size_t>(kHelpTextWidth);
+      rows.push_back(rest.substr(0, cut));
+      rest.erase(0, rest[cut] == ' ' ? cut + 1 : cut);
+    }
+    rows.push_back(rest);
+  }
+  return rows;
+}
+
+}  // namespace
+
+void ShowHelp(Console& con, const std::string& title, const std::vector<std::string>& helpLines) {
+  const std::vector<std::string> lines = HelpRows(helpLines);
   int rows = std::min(static_cast<int>(lines.size()) + 2, kScreenRows - 2);
-  OpenWindow(con, 2, 5, rows, 72, PairAttr(con, 0, 3), 1, 1, 0);
+  OpenWindow(con, 2, 5, rows, kHelpCols, PairAttr(con, 0, 3), 1, 1, 0);
   WriteTitle(con, 2, "[ " + title + " ]");
   for (size_t i = 0; i < lines.size() && static_cast<int>(i) < rows - 2; ++i)
-    WriteInWindow(con, static_cast<int>(i) + 1, 2, LeftText(lines[i], 68));
+    WriteInWindow(con, static_cast<int>(i) + 1, kHelpTextCol, lines[i]);
   WriteTitle(con, 5, "[ press any key to continue.. ]");
   ParkCursor(con);
   WaitForOrdinaryKey(con);

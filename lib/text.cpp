@@ -120,6 +120,14 @@ std::string MidText(std::string_view text, long p, long n) {
   return std::string(text.substr(from, static_cast<size_t>(n)));
 }
 
+std::string NumberInField(std::string_view number, int width) {
+  if (width <= 0) return {};
+  if (static_cast<int>(number.size()) <= width) return std::string(number);
+  std::string trimmed = TrimLeading(number);
+  if (static_cast<int>(trimmed.size()) <= width) return trimmed;
+  return std::string(static_cast<std::size_t>(width), kOverflowMark);
+}
+
 std::string TrimLeading(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

@@ -44,4 +44,11 @@ std::string MidText(std::string_view text, long p, long n = -1);
 // Removes blanks and tabs from the start.
 std::string TrimLeading(std::string_view text);
 
+// The one rule for a number shown in a field of fixed width: the number
+// text as it is when it fits, without its leading blanks when only that
+// fits, else the overflow mark, a row of kOverflowMark as wide as the
+// field, so that no cut or overwritten figure reads as another number.
+inline constexpr char kOverflowMark = '*';
+std::string NumberInField(std::string_view number, int width);
+
 }  // namespace velt

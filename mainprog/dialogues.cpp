@@ -70,7 +70,8 @@ void ShowWelcome(V302State& s) {
   } else {
     WriteCentered(con, 5, "Mouse not active");
   }
-  WriteCentered(con, 6, "Default video mode = " + s.display.VideoMode);
+  // The display type comes from the settings file: it stops inside the frame.
+  WriteCentered(con, 6, LeftText("Default video mode = " + s.display.VideoMode, 46));
   ParkCursor(con);
   WaitForOrdinaryKey(con);
   CloseWindow(con);

@@ -14,11 +14,12 @@ namespace {
 struct Equation {
   double fromAge, perKilogram, constant;
 };
-// WHO/FAO/UNU 1985, calories a day from the weight in kilograms.
-constexpr Equation kMen[] = {{0, 60.9, -54}, {3, 22.7, 495}, {10, 17.5, 651},
-                             {18, 15.3, 679}, {30, 11.6, 879}, {60, 13.5, 487}};
-constexpr Equation kWomen[] = {{0, 61.0, -51}, {3, 22.5, 499}, {10, 12.2, 746},
-                               {18, 14.7, 496}, {30, 8.7, 829}, {60, 10.5, 596}};
+// FAO/WHO/UNU 2001, calories a day from the weight in kilograms; each
+// band holds from its age up to the next band's.
+constexpr Equation kMen[] = {{0, 59.512, -30.4}, {3, 22.706, 504.3}, {10, 17.686, 658.2},
+                             {18, 15.057, 692.2}, {30, 11.472, 873.1}, {60, 11.711, 587.7}};
+constexpr Equation kWomen[] = {{0, 58.317, -31.1}, {3, 20.315, 485.9}, {10, 13.384, 692.6},
+                               {18, 14.818, 486.6}, {30, 8.126, 845.6}, {60, 9.082, 658.5}};
 
 std::optional<double> Positive(const std::string& text) {
   double v = NumericValue(text);
@@ -34,6 +35,11 @@ double BasalEnergy(bool male, double kilograms, double age) {
   for (int i = 0; i < 6; ++i)
     if (age >= table[i].fromAge) e = &table[i];
   return e->perKilogram * kilograms + e->constant;
+}
+
+std::string ActivityText(int level) {
+  const ActivityLevel& a = kActivity[level - 1];
+  return DecimalText(level) + "  " + a.name + " (PAL " + a.palText + ")";
 }
 
 int ActivityLevelOf(const std::string& stored) {
@@ -56,7 +62,7 @@ EnergyFigures FiguresFor(const PersonalData& d) {
   std::optional<double> pounds = Positive(d.StartWeight), age = Positive(d.Age);
   int level = ActivityLevelOf(d.Activity);
   if (!male || !pounds || !age || level == 0) return f;
-  double need = BasalEnergy(*male, *pounds / kPoundsPerKilogram, *age) * kActivity[level - 1].factor;
+  double need = BasalEnergy(*male, *pounds / kPoundsPerKilogram, *age) * kActivity[level - 1].pal;
   f.need = need;
   double goal = need;
   std::optional<double> goalPounds = Positive(d.GoalWeight);
@@ -64,7 +70,7 @@ EnergyFigures FiguresFor(const PersonalData& d) {
     goal = std::max(need - kReducingDeficit, *male ? kLeastGoalMen : kLeastGoalWomen);
   // A floor above the need itself would not reduce: the need is the goal.
   goal = std::min(goal, need);
-  f.suggestedGoal = static_cast<int>(std::lround(goal / 10) * 10);
+  f.suggestedGoal = static_cast<int>(std::lround(goal));
   return f;
 }
 

@@ -67,7 +67,7 @@ std::string ShownValue(const OnboardState& s, const PersonalData& d, int f) {
     case kCaloriesField: return d.Calories;
     case kActivityField: {
       int level = ActivityLevelOf(d.Activity);
-      return level == 0 ? d.Activity : DecimalText(level) + "  " + kActivity[level - 1].name;
+      return level == 0 ? d.Activity : ActivityText(level);
     }
     default: return "";
   }
@@ -119,7 +119,7 @@ void DrawFigures(OnboardState& s, const PersonalData& d) {
     line(13, "");
     line(14, "");
   }
-  line(16, "Energy need: WHO/FAO/UNU (1985) basal energy x activity factor.");
+  line(16, "Energy need: FAO/WHO/UNU (2001) basal rate x activity level (PAL).");
 }
 
 void DrawForm(OnboardState& s, const PersonalData& d) {
@@ -143,7 +143,9 @@ int ChooseFrom(OnboardState& s, int row, const std::vector<std::string>& items, 
   menu.current = current;
   int count = static_cast<int>(items.size());
   int top = std::min(row, kScreenRows - count - 2);
-  OpenWindow(con, top, kValueCol - 2, count + 2, 28, PairAttr(con, 0, 7), 1, 2, 0);
+  int cols = 28;
+  for (const std::string& item : items) cols = std::max(cols, static_cast<int>(item.size()) + 5);
+  OpenWindow(con, top, kValueCol - 2, count + 2, cols, PairAttr(con, 0, 7), 1, 2, 0);
   int pick;
   while ((pick = RunLetterList(con, menu)) == kLetterListHelp) {
   }
@@ -160,13 +162,15 @@ const std::vector<std::string>& FormHelp() {
       "calorie counter offers on a day with no weight of its own.",
       "Dates are typed as mm/dd/yy.",
       "",
-      "The energy need is the basal energy of the WHO/FAO/UNU equations",
-      "(1985; by sex, age and weight) times the activity factor: sedentary",
-      "1.2, lightly active 1.375, moderately active 1.55, very active 1.725,",
-      "extra active 1.9.  The suggested goal is 500 calories a day below",
-      "the need (about a pound a week), never below 1200 calories for women",
-      "or 1500 for men; under 18 years, or with no weight to lose, the",
-      "suggestion is the need itself.  S puts the suggestion in as the goal.",
+      "The energy need follows the FAO/WHO/UNU report Human energy",
+      "requirements (2001 consultation, 2004): the basal metabolic rate of",
+      "its equations (by sex, age and weight) times the physical activity",
+      "level (PAL): sedentary 1.40, lightly active 1.55, moderately active",
+      "1.70, active 1.85, vigorous 2.20.  The suggested goal is 500",
+      "calories a day below the need (about a pound a week), never below",
+      "1200 calories for women or 1500 for men; under 18 years, or with no",
+      "weight to lose, the suggestion is the need itself.  S puts the",
+      "suggestion in as the goal.",
       "The weeks to the goal are a plain estimate: the pounds to lose times",
       "3500 calories over the daily shortfall below the need."};
   return help;
@@ -211,7 +215,7 @@ void ChangeField(OnboardState& s, PersonalData& d, int f) {
       break;
     case kActivityField: {
       std::vector<std::string> items;
-      for (int i = 0; i < kActivityLevels; ++i) items.push_back(DecimalText(i + 1) + "  " + kActivity[i].name);
+      for (int i = 1; i <= kActivityLevels; ++i) items.push_back(ActivityText(i));
       int level = ActivityLevelOf(d.Activity);
       int pick = ChooseFrom(s, FieldRow(f) - kActivityLevels, items, level == 0 ? 1 : level);
       if (pick != 0) d.Activity = DecimalText(pick);

@@ -136,12 +136,13 @@ std::string LeftAligned(const std::string& v, int width) {
 }
 
 // One row: the date left-aligned, every other value right-aligned; a value
-// longer than its column pushes the rest of the row to the right.
+// longer than its column shows the overflow mark, so the row keeps its
+// columns and stays inside the frame.
 std::string RowText(const RowFields& r, bool kiloMode) {
   const auto& widths = kiloMode ? kKiloWidths : kPoundWidths;
   std::string text = LeftAligned(r.date, kDateWidth);
-  text += RightAligned(kiloMode ? r.kilos : r.weight, widths[0]);
-  for (size_t i = 0; i < r.sums.size(); ++i) text += RightAligned(r.sums[i], widths[i + 1]);
+  text += RightAligned(NumberInField(kiloMode ? r.kilos : r.weight, widths[0]), widths[0]);
+  for (size_t i = 0; i < r.sums.size(); ++i) text += RightAligned(NumberInField(r.sums[i], widths[i + 1]), widths[i + 1]);
   return text;
 }
 

@@ -100,6 +100,15 @@ void PutField(Console& con, int row, int col, int width, int areaCol, std::strin
   QPRINT(con, row, col, LeftText(ShowCommas(text), kScreenCols - col + 1), attr);
 }
 
+// A numeric field: shown as stored while it fits the room up to the next
+// field (or the screen's edge), else the overflow mark in its own column,
+// so that the next field never cuts it into another number.
+void PutNumber(Console& con, int row, int col, int width, int areaCol, int nextCol, std::string_view text, int attr) {
+  int room = nextCol - col;
+  bool fits = static_cast<int>(TrimLeading(text).size()) <= room;
+  PutField(con, row, col, width, areaCol, NumberInField(text, fits ? room : width), attr);
+}
+
 // ---- the browse's screen ------------------------------------------------------
 
 std::string TitleOf(const CounterState& st, const BrowseState& b) {
@@ -146,15 +155,15 @@ void FillVerbosePanel(CounterState& st, const ItemFields& f) {
   PutField(con, 2, 2, 26, 2, LeftText(f[field::Item], 26), bar);
   PutField(con, 3, 3, 26, 2, LeftText(f[field::Descr1], 25), bar);
   PutField(con, 4, 3, 26, 2, LeftText(f[field::Descr2], 25), bar);
-  PutField(con, 2, 29, 3, 29, f[field::Qua], bar);
+  PutNumber(con, 2, 29, 3, 29, 33, f[field::Qua], bar);
   PutField(con, 2, 33, 8, 33, LeftText(f[field::Units], 8), bar);
   bool negative = NumericValue(f[field::Cals]) < 0;
-  PutField(con, 2, negative ? 41 : 42, 4, 42, f[field::Cals], bar);
+  PutNumber(con, 2, negative ? 41 : 42, 4, 42, 47, f[field::Cals], bar);
   if (negative) QPRINT(con, 2, 46, std::string(1, kV), ListAttr(st));
   constexpr std::array<std::pair<int, int>, 6> nutrients = {{{field::Pro, 47}, {field::Crb, 52}, {field::Fat, 57},
                                                              {field::Chl, 62}, {field::Sod, 67}, {field::Pot, 72}}};
-  for (auto [k, c] : nutrients) PutField(con, 2, c, 4, c, f[static_cast<size_t>(k)], bar);
-  PutField(con, 2, 77, 3, 77, f[field::Fib], bar);
+  for (auto [k, c] : nutrients) PutNumber(con, 2, c, 4, c, c + 5, f[static_cast<size_t>(k)], bar);
+  PutNumber(con, 2, 77, 3, 77, kScreenCols + 1, f[field::Fib], bar);
 }
 
 void DrawRow(CounterState& st, const BrowseState& b, int line) {
@@ -168,10 +177,10 @@ void DrawRow(CounterState& st, const BrowseState& b, int line) {
   PutField(con, row, kItemCol, 20, kItemCol, LeftText(f[field::Item], 20), attr);
   PutField(con, row, kDescr1Col, 19, kDescr1Col, LeftText(f[field::Descr1], 19), attr);
   PutField(con, row, kDescr2Col, 19, kDescr2Col, LeftText(f[field::Descr2], 19), attr);
-  PutField(con, row, kQuaCol, 3, kQuaCol, f[field::Qua], attr);
+  PutNumber(con, row, kQuaCol, 3, kQuaCol, kUnitsCol, f[field::Qua], attr);
   PutField(con, row, kUnitsCol, 8, kUnitsCol, LeftText(f[field::Units], 8), attr);
   bool negative = NumericValue(f[field::Cals]) < 0;
-  PutField(con, row, negative ? kCalsRuleCol : kCalsCol, 4, kCalsCol, f[field::Cals], attr);
+  PutNumber(con, row, negative ? kCalsRuleCol : kCalsCol, 4, kCalsCol, kScreenCols + 1, f[field::Cals], attr);
 }
 
 // Redraws the rows: only those from the old to the new bar line when the

@@ -1,5 +1,6 @@
 #include "chartmenu.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "errors.h"
 #include "input.h"
 #include "search.h"
+#include "text.h"
 #include "windows.h"
 
 namespace velt {
@@ -84,10 +86,15 @@ void ShowMemoryFigures(CounterState& st) {
   if (st.ShowMemory) ShowFreeMemoryBox(st.con);
 }
 
-// Browses a chart, the list editor ("EDIT") or file management ("FM").
+// Browses a chart, the list editor ("EDIT") or file management ("FM").  A
+// chart that is not there is said on the status line as the menu comes
+// back, so that the choice is not taken silently.
 void Browse(CounterState& st, const std::string& fileName) {
+  bool chart = fileName != kEditFile && fileName != kFileManagementEntry;
+  bool missing = chart && !FileExists(fileName.c_str());
   BrowseChart(st, fileName);
   RepaintRow(st, 24);
+  if (missing) QPRINTC(st.con, 24, 1, kScreenCols, " The chart " + UpperCase(fileName) + " is not here. ", PairAttr(st.con, 7, 1));
 }
 
 void StandardChartMenu(CounterState& st) {
@@ -124,6 +131,13 @@ void StandardChartMenu(CounterState& st) {
   }
 }
 
+// The user's own exercise chart, or the shipped one while he has none, so
+// that exercise can always be logged.
+std::string ExerciseChartOf(const std::string& extension) {
+  std::string own = CustomExerciseFile(extension);
+  return FileExists(own) ? own : kCategories[kChartItems - 1].file;
+}
+
 // The menu of a user's own charts; it is built anew around every browse.
 void CustomChartMenu(CounterState& st) {
   Console& con = st.con;
@@ -147,6 +161,19 @@ void CustomChartMenu(CounterState& st) {
       st.LastChoice = 0;
       continue;
     }
+    if (r.standardCharts) {
+      // The standard menu keeps its own last choice and searches the
+      // standard charts; its Esc comes back here, on the item left.
+      CloseWindow(con);
+      int custom = st.LastChoice;
+      st.LastChoice = 0;
+      st.StandardChartsOpen = true;
+      StandardChartMenu(st);
+      st.StandardChartsOpen = false;
+      st.LastChoice = custom;
+      DrawDateLine(st, " Date: ");
+      continue;
+    }
     if (r.item == 0) {
       st.LastChoice = 0;
       CloseWindow(con);
@@ -154,7 +181,7 @@ void CustomChartMenu(CounterState& st) {
     }
     st.LastChoice = r.item;
     if (r.item <= nc) Browse(st, CustomChartFile(list.charts[static_cast<std::size_t>(r.item - 1)].stem, list.extension));
-    else if (r.item == nc + 1) Browse(st, CustomExerciseFile(list.extension));
+    else if (r.item == nc + 1) Browse(st, ExerciseChartOf(list.extension));
     else if (r.item == nc + 2) Browse(st, kEditFile);
     else Browse(st, kFileManagementEntry);
     CloseWindow(con);
@@ -175,8 +202,10 @@ LetterMenuResult RunLetterMenu(CounterState& st, LetterMenu& menu) {
   const WindowEntry w = NewestWindow(con);
   const int count = static_cast<int>(menu.items.size());
   LetterMenuResult result;
+  // An item stops at the frame: a custom chart's title comes from a file.
+  const long itemWidth = std::max(w.cols - kItemColumn - 1, 0);
   for (int i = 1; i <= count; ++i)
-    QPRINT(con, w.row + i, w.col + kItemColumn, menu.items[static_cast<std::size_t>(i - 1)], w.attr);
+    QPRINT(con, w.row + i, w.col + kItemColumn, LeftText(menu.items[static_cast<std::size_t>(i - 1)], itemWidth), w.attr);
   if (count == 0) {
     menu.previousChoice = 0;
     return result;
@@ -207,6 +236,10 @@ LetterMenuResult RunLetterMenu(CounterState& st, LetterMenu& menu) {
     if ((k.key == '?' || k.key == '[') && IsChartMenu(menu.identity)) {
       RunSearchLoop(st);
       result.searched = true;
+      break;
+    }
+    if (k.key == kStandardChartsKey && menu.identity == kCustomChartMenuId) {
+      result.standardCharts = true;
       break;
     }
     int lettered = LetterMenuItemOf(menu.identity, k.key);

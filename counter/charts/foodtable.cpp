@@ -66,22 +66,30 @@ std::string FitNumber(std::string v, int w, ValueWarning& warning) {
   return v;
 }
 
-std::string ScaleItemLine(std::string_view line, std::string_view factor, ValueWarning& warning) {
-  double f = NumericValue(factor);
+namespace {
+
+// The fitted form of a value (leading blanks removed, cut to its column by
+// FitNumber when longer).
+std::string FittedText(double value, int width, ValueWarning& warning) {
+  std::string text = DecimalText(value);
+  if (static_cast<int>(text.size()) > width) text = FitNumber(text, width, warning);
+  return text;
+}
+
+// QUA and the nutrient values of the line taken through `by`, the
+// calories, sodium and potassium rounded down, the others fitted.
+template <class By>
+std::string ItemLineBy(std::string_view line, By by, ValueWarning& warning) {
   ItemFields fields = SplitItemLine(line);
-  auto scaled = [&](int k) { return ComputedValue(f * NumericValue(fields[k])); };
-  auto roundedDown = [&](int k) { return WholeDown(f * NumericValue(fields[k])); };
+  auto scaled = [&](int k) { return ComputedValue(by(NumericValue(fields[k]))); };
+  auto roundedDown = [&](int k) { return WholeDown(by(NumericValue(fields[k]))); };
 
   double qua = scaled(field::Qua), pro = scaled(field::Pro), crb = scaled(field::Crb),
          fat = scaled(field::Fat), chl = scaled(field::Chl), fib = scaled(field::Fib);
   double cals = roundedDown(field::Cals), sod = roundedDown(field::Sod), pot = roundedDown(field::Pot);
   if (fields[field::Item] == "Exercise" && cals > 0) cals = -cals;
 
-  auto fit = [&](int k, double value, int width) {
-    std::string text = DecimalText(value);
-    if (static_cast<int>(text.size()) > width) text = FitNumber(text, width, warning);
-    fields[k] = text;
-  };
+  auto fit = [&](int k, double value, int width) { fields[k] = FittedText(value, width, warning); };
   fit(field::Qua, qua, kQuaWidth);
   fit(field::Pro, pro, kNutrientWidth);
   fit(field::Crb, crb, kNutrientWidth);
@@ -96,6 +104,75 @@ std::string ScaleItemLine(std::string_view line, std::string_view factor, ValueW
   whole(field::Sod, sod);
   whole(field::Pot, pot);
   return JoinItemLine(fields);
+}
+
+// One sum: empty until an entry adds to it.
+struct Sum {
+  double value = 0;
+  bool set = false;
+  void Add(double v) {
+    value += v;
+    set = true;
+  }
+};
+
+}  // namespace
+
+std::string ScaleItemLine(std::string_view line, std::string_view factor, ValueWarning& warning) {
+  double f = NumericValue(factor);
+  return ItemLineBy(line, [f](double v) { return f * v; }, warning);
+}
+
+std::string DivideItemLine(std::string_view line, double n, ValueWarning& warning) {
+  return ItemLineBy(line, [n](double v) { return v / n; }, warning);
+}
+
+ListSums SumListEntries(const std::vector<ListEntry>& entries, double W, ValueWarning& warning) {
+  Sum food, pro, crb, fat, chl, sod, pot, fib, exercise;
+  for (const ListEntry& entry : entries) {
+    ItemFields f = SplitItemLine(entry.itemLine);
+    double s = NumericValue(entry.factor);
+    auto value = [&](int k) { return NumericValue(f[k]); };
+
+    double c = WholeDown(s * value(field::Cals));
+    if (f[field::Item] == "Exercise" && c > 0) {
+      food.Add(0);
+      exercise.Add(WholeDown(-c * W / kBaseWeight));  // product before division
+    } else if (f[field::Item] == "Exercise") {
+      food.Add(c);
+    } else {
+      food.Add(c);
+      exercise.Add(0);
+    }
+    sod.Add(WholeDown(s * value(field::Sod)));
+    pot.Add(WholeDown(s * value(field::Pot)));
+    // The fitted entry value is what is added, rounded down.
+    auto addFitted = [&](Sum& sum, int k, int width) {
+      std::string text = FittedText(ComputedValue(s * value(k)), width, warning);
+      sum.Add(std::floor(NumericValue(text)));
+    };
+    addFitted(pro, field::Pro, kNutrientWidth);
+    addFitted(crb, field::Crb, kNutrientWidth);
+    addFitted(fat, field::Fat, kNutrientWidth);
+    addFitted(chl, field::Chl, kNutrientWidth);
+    addFitted(fib, field::Fib, kFibWidth);
+  }
+
+  auto whole = [](const Sum& sum) { return sum.set ? NumberText(sum.value) : std::string(); };
+  auto fitted = [&](const Sum& sum, int width) {
+    return sum.set ? FittedText(sum.value, width, warning) : std::string();
+  };
+  ListSums out;
+  out.FoodCalories = whole(food);
+  out.Sodium = whole(sod);
+  out.Potassium = whole(pot);
+  out.ExerciseCalories = whole(exercise);
+  out.Protein = fitted(pro, kNutrientWidth);
+  out.Carbohydrate = fitted(crb, kNutrientWidth);
+  out.Fat = fitted(fat, kNutrientWidth);
+  out.Cholesterol = fitted(chl, kNutrientWidth);
+  out.Fibre = fitted(fib, kFibWidth);
+  return out;
 }
 
 }  // namespace velt

@@ -49,4 +49,32 @@ std::string FitNumber(std::string v, int w, ValueWarning& warning);
 // the factor text, fits them to their columns and joins the line again.
 std::string ScaleItemLine(std::string_view line, std::string_view factor, ValueWarning& warning);
 
+// QUA and the nutrient values of an item line divided by n (above 0),
+// rounded down and fitted to their columns as ScaleItemLine does: one
+// portion of a dish whose line holds the whole dish.
+std::string DivideItemLine(std::string_view line, double n, ValueWarning& warning);
+
+// Body weight at which exercise calories count as the chart gives them.
+inline constexpr int kBaseWeight = 150;
+
+// The nine sums of a list of entries: food calories and the seven food
+// values, exercise calories.  A sum no entry added to is empty.
+struct ListSums {
+  std::string FoodCalories;
+  std::string Protein;
+  std::string Carbohydrate;
+  std::string Fat;
+  std::string Cholesterol;
+  std::string Sodium;
+  std::string Potassium;
+  std::string Fibre;
+  std::string ExerciseCalories;
+};
+
+// Adds up list entries as the day's sums do: CALS, SOD and POT of each
+// entry scaled and rounded down; PRO, CRB, FAT, CHL and FIB scaled, fitted
+// to their columns and rounded down, their totals fitted again; exercise
+// calories weighted by exerciseWeight / kBaseWeight.
+ListSums SumListEntries(const std::vector<ListEntry>& entries, double exerciseWeight, ValueWarning& warning);
+
 }  // namespace velt

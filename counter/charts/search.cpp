@@ -148,32 +148,47 @@ void ShowAndClose(Console& con, const std::vector<std::pair<int, std::string>>& 
   CloseWindow(con);
 }
 
-// The result file of a key: whether it may be written, its name on disk,
-// whether it is an earlier result of this stay (then it is written anew),
-// and whether "tempdat.dat" lists it.
+// The result file of a key: whether it may be written, the name it is
+// listed under, its name on disk, whether it is an earlier result of this
+// stay (then it is written anew), and whether "tempdat.dat" lists it.
 struct ResultPlace {
   ResultName verdict = ResultName::kFree;
+  std::string name;
   std::string disk;
   bool earlier = false;
   bool listed = false;
 };
 
+// Results are numbered past the key's own name up to this number.
+constexpr int kMaxResultNumber = 99;
+
+// The stem of a result file: the key, or for n > 0 the key cut to leave
+// room for "_" and the number, so that the stem stays a name of at most 8
+// characters ("FISH_1", "CHEDDA_2" for CHEDDARS).
+std::string ResultStem(const std::string& key, int n) {
+  if (n == 0) return key;
+  std::string suffix = "_" + std::to_string(n);
+  return LeftText(key, kMaxSearchText - static_cast<long>(suffix.size())) + suffix;
+}
+
 // A result file may take a name that is in use only when that file is a
-// result of an earlier search of this stay: listed in "tempdat.dat" and
-// still headed as a result of this key.  Names of the suite's own files and
-// of the charts being scanned are never taken, even while missing.  A name
-// held by anything but a file (a link to nowhere, a folder) is caught when
-// the result is created: it is made only under a name nothing holds.
-ResultPlace CheckResultPlace(const std::string& key, const std::vector<std::string>& chartFiles) {
+// result of an earlier search of this stay for the same key: listed in
+// "tempdat.dat" and still headed as a result of this key.  Names of the
+// suite's own files and of the charts being scanned are never taken, even
+// while missing.  A name held by anything but a file (a link to nowhere, a
+// folder) is caught when the result is created: it is made only under a
+// name nothing holds.
+ResultPlace CheckResultPlace(const std::string& stem, const std::string& key,
+                             const std::vector<std::string>& chartFiles, const std::vector<std::string>& searchList) {
   ResultPlace place;
-  std::string result = SearchResultName(key);
+  place.name = SearchResultName(stem);
   bool reserved = false;
-  for (std::string_view own : kSuiteFiles) reserved = reserved || SameName(own, result);
-  for (const std::string& chart : chartFiles) reserved = reserved || SameName(chart, result);
-  place.disk = DiskName(key + ".dat");
-  place.listed = Listed(SearchList(), result);
+  for (std::string_view own : kSuiteFiles) reserved = reserved || SameName(own, place.name);
+  for (const std::string& chart : chartFiles) reserved = reserved || SameName(chart, place.name);
+  place.disk = DiskName(stem + ".dat");
+  place.listed = Listed(searchList, place.name);
   if (FileSize(place.disk) < 0) {
-    place.disk = key + ".dat";
+    place.disk = stem + ".dat";
     place.verdict = reserved ? ResultName::kReserved : ResultName::kFree;
     return place;
   }
@@ -185,6 +200,20 @@ ResultPlace CheckResultPlace(const std::string& key, const std::vector<std::stri
     place.earlier = true;
   }
   return place;
+}
+
+// The key's own result name when it may be written, else the first free
+// one numbered from it (FISH_1.DAT while "fish.dat" is the chart); the
+// key's own verdict when none is free.
+ResultPlace ChooseResultPlace(const std::string& key, const std::vector<std::string>& chartFiles) {
+  const std::vector<std::string> searchList = SearchList();
+  ResultPlace own = CheckResultPlace(key, key, chartFiles, searchList);
+  if (own.verdict == ResultName::kFree) return own;
+  for (int n = 1; n <= kMaxResultNumber; ++n) {
+    ResultPlace numbered = CheckResultPlace(ResultStem(key, n), key, chartFiles, searchList);
+    if (numbered.verdict == ResultName::kFree) return numbered;
+  }
+  return own;
 }
 
 void ShowTaken(Console& con, const std::string& result) {
@@ -214,10 +243,10 @@ std::string SearchResultHeader(const std::string& key) {
   return header;
 }
 
-std::vector<std::string> SearchChartFiles(const std::string& userName) {
+std::vector<std::string> SearchChartFiles(const std::string& userName, bool standardCharts) {
   std::string index = UserIndexName(userName);
   std::string extension = ChartExtension(userName);
-  if (!FileExists(index)) {
+  if (standardCharts || !FileExists(index)) {
     index = kGenericIndex;
     extension = kStandardChartExtension;
   }
@@ -270,9 +299,9 @@ SearchOutcome SearchCharts(CounterState& st) {
     return {};
   }
 
-  std::vector<std::string> charts = SearchChartFiles(st.UserName);
-  std::string result = SearchResultName(key);
-  ResultPlace place = CheckResultPlace(key, charts);
+  std::vector<std::string> charts = SearchChartFiles(st.UserName, st.StandardChartsOpen);
+  ResultPlace place = ChooseResultPlace(key, charts);
+  const std::string& result = place.name;
   switch (place.verdict) {
     case ResultName::kFree:
       break;

@@ -24,11 +24,12 @@ struct SearchOutcome {
 };
 
 // Runs the search window once: reads the text, builds the key, scans the
-// charts and writes the result file.  The result file is named only when
-// it exists and holds at least one item; after no match, or when the
-// key's file name is taken by a file that is not a result of this stay in
-// the suite, no result is made (the user is told in a window) and the key
-// still comes back, so that the caller searches again.
+// charts and writes the result file.  The result is key + ".DAT" or, when
+// that name is taken by a file that is not a result of this stay in the
+// suite, the first free name numbered from the key (FISH_1.DAT); it is
+// named only when it exists and holds at least one item.  After no match,
+// or when no name is free, no result is made (the user is told in a
+// window) and the key still comes back, so that the caller searches again.
 SearchOutcome SearchCharts(CounterState& st);
 
 // ---- the parts of a search, without the screen ------------------------------
@@ -45,9 +46,9 @@ std::string SearchResultHeader(const std::string& key);
 // The chart files one search scans, in index order, spelled as the index
 // has them (the progress line shows them in upper case): the
 // entries of the user's chart index with his chart extension when he has
-// one, else those of "generic.NDX" with ".dat".  A missing "generic.NDX"
-// is an error (VeltError 53).
-std::vector<std::string> SearchChartFiles(const std::string& userName);
+// one (and `standardCharts` is not set), else those of "generic.NDX" with
+// ".dat".  A missing "generic.NDX" is an error (VeltError 53).
+std::vector<std::string> SearchChartFiles(const std::string& userName, bool standardCharts = false);
 
 // Every item line of the charts, in chart order and file order, whose
 // upper-case form holds the key, at most 300 (the store of a food table).

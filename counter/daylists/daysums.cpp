@@ -29,24 +29,6 @@ double RoundHalfEven(double x) {
   return std::fmod(down, 2.0) == 0 ? down : down + 1;
 }
 
-// One sum: empty until an entry adds to it.
-struct Sum {
-  double value = 0;
-  bool set = false;
-  void Add(double v) {
-    value += v;
-    set = true;
-  }
-};
-
-// The fitted form of a value (leading blanks removed, cut to its column by
-// FitNumber when longer), as the text the sums show.
-std::string FittedText(double value, int width, ValueWarning& warning) {
-  std::string text = DecimalText(value);
-  if (static_cast<int>(text.size()) > width) text = FitNumber(text, width, warning);
-  return text;
-}
-
 }  // namespace
 
 int ExerciseWeight(std::string_view weightText) {
@@ -76,61 +58,24 @@ void ComputeDaySums(CounterState& st, int silent) {
   }
   const double W = ExerciseWeight(weight);
 
-  ValueWarning& warning = st.valueWarning;
-  Sum food, pro, crb, fat, chl, sod, pot, fib, exercise;
+  std::vector<ListEntry> entries;
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (IsDayHeader(line)) break;
     if (line.empty()) continue;  // not an entry: adds nothing
-    ListEntry entry = SplitListEntry(line);
-    ItemFields f = SplitItemLine(entry.itemLine);
-    double s = NumericValue(entry.factor);
-    auto value = [&](int k) { return NumericValue(f[k]); };
-
-    double c = WholeDown(s * value(field::Cals));
-    if (f[field::Item] == "Exercise" && c > 0) {
-      food.Add(0);
-      exercise.Add(WholeDown(-c * W / kBaseWeight));  // product before division
-    } else if (f[field::Item] == "Exercise") {
-      food.Add(c);
-    } else {
-      food.Add(c);
-      exercise.Add(0);
-    }
-    sod.Add(WholeDown(s * value(field::Sod)));
-    pot.Add(WholeDown(s * value(field::Pot)));
-    // The fitted entry value is what is added, rounded down.
-    auto addFitted = [&](Sum& sum, int k, int width) {
-      std::string text = FittedText(ComputedValue(s * value(k)), width, warning);
-      sum.Add(std::floor(NumericValue(text)));
-    };
-    addFitted(pro, field::Pro, kNutrientWidth);
-    addFitted(crb, field::Crb, kNutrientWidth);
-    addFitted(fat, field::Fat, kNutrientWidth);
-    addFitted(chl, field::Chl, kNutrientWidth);
-    addFitted(fib, field::Fib, kFibWidth);
+    entries.push_back(SplitListEntry(line));
   }
-
-  auto whole = [](const Sum& sum) { return sum.set ? NumberText(sum.value) : std::string(); };
-  auto fitted = [&](const Sum& sum, int width) {
-    return sum.set ? FittedText(sum.value, width, warning) : std::string();
-  };
-  CounterSums& out = st.sums;
-  out.FoodCalories = whole(food);
-  out.Sodium = whole(sod);
-  out.Potassium = whole(pot);
-  out.ExerciseCalories = whole(exercise);
-  out.Protein = fitted(pro, kNutrientWidth);
-  out.Carbohydrate = fitted(crb, kNutrientWidth);
-  out.Fat = fitted(fat, kNutrientWidth);
-  out.Cholesterol = fitted(chl, kNutrientWidth);
-  out.Fibre = fitted(fib, kFibWidth);
+  st.sums = SumListEntries(entries, W, st.valueWarning);
 
   if (!silent) {
     ShowSumsWindow(st);
     ClearSums(st);
   }
 }
+
+// Window columns of a sum's value and of its unit: the value's field lies
+// between them.
+constexpr int kSumValueColumn = 32, kSumUnitColumn = 39;
 
 void ShowSumsWindow(CounterState& st) {
   Console& con = st.con;
@@ -158,8 +103,8 @@ void ShowSumsWindow(CounterState& st) {
   int r = 2;
   for (const Row& row : rows) {
     WriteInWindow(con, r, 4, row.label);
-    WriteInWindow(con, r, 32, row.value);
-    WriteInWindow(con, r, 39, row.unit);
+    WriteInWindow(con, r, kSumValueColumn, NumberInField(row.value, kSumUnitColumn - kSumValueColumn));
+    WriteInWindow(con, r, kSumUnitColumn, row.unit);
     ++r;
   }
   WriteTitle(con, 5, "[ Press any key.... ]");

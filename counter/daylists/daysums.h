@@ -9,9 +9,8 @@
 
 namespace velt {
 
-// Body weight at which exercise calories count as the chart gives them,
-// and how far the weighting follows the day's weight either way.
-inline constexpr int kBaseWeight = 150;
+// How far the exercise weighting follows the day's weight either way from
+// kBaseWeight.
 inline constexpr int kWeightSpan = 40;
 
 // Empties the nine sums.

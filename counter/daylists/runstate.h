@@ -17,17 +17,7 @@ namespace velt {
 // protein, carbohydrate, fat, cholesterol and fibre are fitted to their
 // columns and carry no blank.  The exit copies them, leading blanks
 // removed, into the DaySums of a day record (userdata.h).
-struct CounterSums {
-  std::string FoodCalories;
-  std::string Protein;
-  std::string Carbohydrate;
-  std::string Fat;
-  std::string Cholesterol;
-  std::string Sodium;
-  std::string Potassium;
-  std::string Fibre;
-  std::string ExerciseCalories;
-};
+using CounterSums = ListSums;
 
 // How many bytes of the calorie list file the rebuild and the sort may
 // hold before they count memory as run out (their memory windows).  The
@@ -60,6 +50,9 @@ struct CounterState {
   std::string VideoMode;   // from the hand-over file: the display type name
   std::string TodayDate;   // mm/dd/yy, from the hand-over file
   int LastChoice = 0;      // the food chart menu's item to come back on (0: none)
+  // The standard food chart menu is open from the custom chart menu: the
+  // search scans the standard charts, not the user's own.
+  bool StandardChartsOpen = false;
 };
 
 }  // namespace velt

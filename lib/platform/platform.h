@@ -51,6 +51,17 @@ struct MachineError : std::runtime_error {
 // Result of a printer write.
 enum class PrinterStatus { Ok, TimeOut, Fault, OutOfPaper };
 
+// One job for the print service: where it goes, the title the service
+// lists it under, and its bytes.  When it is taken, wentTo says where, in
+// words for the user: the destination named, "the default printer", or
+// the printer device it was written to.
+struct PrintJob {
+  std::string destination;  // "" or "default": the service's default destination
+  std::string title;
+  std::string bytes;
+  std::string wentTo;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -94,11 +105,12 @@ class Platform {
 
   // Printer port: writes bytes to the first printer.
   virtual PrinterStatus PrinterWrite(const std::string& bytes) = 0;
-  // Writes bytes as one job to a destination of the print service named
-  // in the user's settings ("" or "default": the first printer).
-  virtual PrinterStatus PrinterWriteTo(const std::string& destination, const std::string& bytes) {
-    (void)destination;
-    return PrinterWrite(bytes);
+  // Sends one job to a destination of the print service named in the
+  // user's settings ("" or "default": the first printer).
+  virtual PrinterStatus PrinterWriteTo(PrintJob& job) {
+    PrinterStatus status = PrinterWrite(job.bytes);
+    if (status == PrinterStatus::Ok) job.wentTo = "the printer";
+    return status;
   }
   // The destinations the print service offers (none without one).
   virtual std::vector<std::string> PrintDestinations() { return {}; }

@@ -102,7 +102,7 @@ TEST(PrintDayReport, OneEntryWithAnEmptySecondDescriptionByteForByte) {
   EXPECT_EQ(expected[9].size(), 77u);
   EXPECT_EQ(expected[9].substr(39, 3), " 95") << "calories end in column 42";
 
-  Lines ps = {"/@{x y moveto show/y y 12 sub def}def/x 72 def/y 720 def x y moveto",
+  Lines ps = {"%!PS-Adobe-3.0", "/@{x y moveto show/y y 12 sub def}def/x 72 def/y 720 def x y moveto",
               "/Courier-Bold findfont 10 scalefont setfont"};
   for (size_t i = 0; i + 1 < expected.size(); ++i) {
     std::string escaped;
@@ -169,7 +169,7 @@ TEST(PrintDayReport, CommaCodesParenthesesBackslashesAndHighBytes) {
   EXPECT_EQ(prt[9].substr(29, 8), "cup, ok ");
   EXPECT_EQ(prt[10], "  Tea (iced) \\ caf\x82") << "the text file keeps the code page 437 byte";
   Lines ps = s.Lines("ANNA.PS");
-  EXPECT_EQ(ps[2 + 10], "(  Tea \\(iced\\) \\\\ cafe)@") << "escaped, and the accent given up";
+  EXPECT_EQ(ps[3 + 10], "(  Tea \\(iced\\) \\\\ cafe)@") << "escaped, and the accent given up";
 }
 
 struct SendCase {
@@ -193,7 +193,11 @@ TEST_P(Sending, SendsWhatThePrinterTypeAsksFor) {
      }
    }).Press(c.answer);
   if (std::string(c.type) == "NONE" && std::string(c.answer) == "y")
-    s.Then([&] { EXPECT_TRUE(s.ScreenHas("No printer has been selected.")) << s.Dump(); }).Key(' ');
+    s.Then([&] {
+       EXPECT_TRUE(s.ScreenHas("No printer has been selected.")) << s.Dump();
+       EXPECT_TRUE(s.ScreenHas("Choose one in Utilities, then P.")) << "where to choose one";
+     }).Key(' ');
+  if (c.sent) s.Then([&] { EXPECT_TRUE(s.ScreenHas("The report went to office.")) << s.Dump(); }).Key(' ');
   PrintDayReport(k.st);
   EXPECT_TRUE(s.Exists("ANNA.PRT"));
   EXPECT_TRUE(s.Exists("ANNA.PS"));
@@ -203,6 +207,7 @@ TEST_P(Sending, SendsWhatThePrinterTypeAsksFor) {
   }
   ASSERT_EQ(s.machine.printed.size(), 1u) << "one job";
   EXPECT_EQ(s.machine.printedTo, Lines{"office"}) << "the destination of the settings file";
+  EXPECT_EQ(s.machine.printedTitles, Lines{"VELTRAM ANNA 12/21/93"}) << "the job is named after the report";
   std::string text;
   for (const std::string& l : s.Lines("ANNA.PRT")) text += l + "\r\n";
   std::string ps;

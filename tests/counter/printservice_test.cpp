@@ -101,6 +101,7 @@ class PrintService : public ::testing::Test {
               "#!/bin/sh\n"
               "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Capture\"'; exit 0; fi\n"
               "out=\"${DEVICE_URI#capture:}\"\n"
+              "printf '%s' \"$3\" > \"$out.title\"\n"
               "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
               "mv \"$out.part\" \"$out\"\n",
               0700);
@@ -144,6 +145,11 @@ class PrintService : public ::testing::Test {
     WaitFor([&] { return fs::exists(out); });
     return ReadAll(out);
   }
+  // The title the service gave the job that arrived.
+  std::string ArrivedTitle() {
+    Arrived();
+    return ReadAll(root_ / "out/job.prn.title");
+  }
 
   fs::path root_;
   std::string socket_;
@@ -163,11 +169,11 @@ TEST_F(PrintService, APostScriptReportArrivesByteForByte) {
   s.WriteFile("ANNA.T01", {"93/12/21,150", Entry(tea, "2")});
   std::string sent;
   PrinterStatus status = PrinterStatus::Fault;
-  s.machine.printerPort = [&](const std::string& destination, const std::string& bytes) {
-    sent = bytes;
-    return status = term::WriteToPrinter(bytes, destination);
+  s.machine.printerPort = [&](PrintJob& job) {
+    sent = job.bytes;
+    return status = term::WriteToPrinter(job);
   };
-  s.Press("y");  // no key after it: a printer error window would wait for one
+  s.Press("y").Then([&] { EXPECT_TRUE(s.ScreenHas("The report went to veltq.")) << s.Dump(); }).Press(" ");
   PrintDayReport(st);
   EXPECT_EQ(status, PrinterStatus::Ok);
   ASSERT_FALSE(sent.empty());
@@ -175,6 +181,32 @@ TEST_F(PrintService, APostScriptReportArrivesByteForByte) {
   for (const std::string& l : s.Lines("ANNA.PS")) ps += l + "\r\n";
   EXPECT_EQ(sent, ps);
   EXPECT_EQ(Arrived(), sent);
+  EXPECT_EQ(ArrivedTitle(), "VELTRAM ANNA 12/21/93");
+}
+
+TEST_F(PrintService, ADayPrintedFromTheMainMenuReachesTheDefaultQueueAsPostScriptWithItsTitle) {
+  ASSERT_EQ(RunTool({"lpadmin", "-d", "veltq"}), 0);
+  Scenario s;
+  fs::copy_file(fs::path(VELTRAM_DATA_DIR) / "fruit.dat", fs::path(s.dir) / "fruit.dat");
+  s.WriteFile("temp1.dat", {"ANNA", " 11", "VGA", "12/21/93", "PS", "3.02b", "4"});
+  s.WriteFile("ANNA.cfg", {"11", "VGA", "PS"});  // no destination of its own
+  PrinterStatus status = PrinterStatus::Fault;
+  s.machine.printerPort = [&](PrintJob& job) { return status = term::WriteToPrinter(job); };
+  s.Press("c").Enter().Press("e").Enter().Enter().Esc();  // the counter, a fruit at factor 1
+  s.Press("t").Press("p").Then([&] { EXPECT_TRUE(s.ScreenHas("Would you like to send your ANNA.PS data file")) << s.Dump(); });
+  s.Press("y").Then([&] {
+    EXPECT_TRUE(s.ScreenHas("The report went to the default printer.")) << s.Dump();
+    EXPECT_EQ(s.Lines("ANNA.PS").front(), "%!PS-Adobe-3.0");
+  });
+  s.Press(" ").Press("x").Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump(); }).Press("x");
+  s.Run("v302");
+  EXPECT_EQ(status, PrinterStatus::Ok);
+  std::string arrived = Arrived();
+  EXPECT_EQ(arrived.substr(0, 16), "%!PS-Adobe-3.0\r\n");
+  std::string ps;
+  for (const std::string& l : s.Lines("ANNA.PS")) ps += l + "\r\n";
+  EXPECT_EQ(arrived, ps);
+  EXPECT_EQ(ArrivedTitle(), "VELTRAM ANNA 12/21/93");
 }
 
 TEST_F(PrintService, TheDefaultDestinationTakesAnHpJob) {

@@ -184,49 +184,87 @@ TEST(SearchCharts, TheUsersOwnIndexIsScannedWithHisExtension) {
 
 // ---- result files that must never be written ----------------------------------
 
-TEST(SearchCharts, AKeyNamingAnotherFileMakesNoResult) {
+// An item every key of the cases below finds.
+const std::string kAllKeys = ItemLine({.item = "Fish velt notes", .descr1 = "tempdat kgx veget", .cals = "1"});
+
+TEST(SearchCharts, AKeyNamingAnotherFileWritesItsResultUnderTheFirstFreeNumberedName) {
   struct Case {
     const char* what;
     const char* typed;
     std::vector<std::string> tempdat;  // empty: no "tempdat.dat"
     const char* file;                  // the file on disk the key names
     std::vector<std::string> content;
-    const char* message;               // on row 7 of the screen
+    const char* result;                // the name the result is listed under
   };
   const std::string fishHeader = "\x0E" "FISH\x0F\x10";
   Case cases[] = {
-      {"a standard chart", "fish", {}, "fish.dat", {"Fish", kHam}, "The file FISH.DAT is kept:"},
-      {"listed, but no result", "fish", {"FISH.DAT"}, "fish.dat", {"Fish", kHam}, "The file FISH.DAT is kept:"},
-      {"headed as a result, not listed", "fish", {}, "FISH.DAT", {fishHeader, kHam}, "The file FISH.DAT is kept:"},
-      {"a user's file", "velt", {}, "VELT.DAT", {"notes"}, "The file VELT.DAT is kept:"},
-      {"an empty file", "notes", {}, "notes.dat", {}, "The file NOTES.DAT is kept:"},
-      {"the list itself", "tempdat", {"HAM.DAT"}, "tempdat.dat", {"HAM.DAT"}, "The file TEMPDAT.DAT is kept:"},
-      {"the list itself, missing", "tempdat", {}, nullptr, {}, "TEMPDAT.DAT is a name the suite"},
-      {"a flag file", "kgx", {}, nullptr, {}, "KGX.DAT is a name the suite"},
-      {"a chart listed but missing", "veget", {}, nullptr, {}, "VEGET.DAT is a name the suite"},
+      {"a standard chart", "fish", {}, "fish.dat", {"Fish", kHam}, "FISH_1.DAT"},
+      {"listed, but no result", "fish", {"FISH.DAT"}, "fish.dat", {"Fish", kHam}, "FISH_1.DAT"},
+      {"headed as a result, not listed", "fish", {}, "FISH.DAT", {fishHeader, kHam}, "FISH_1.DAT"},
+      {"a user's file", "velt", {}, "VELT.DAT", {"notes"}, "VELT_1.DAT"},
+      {"an empty file", "notes", {}, "notes.dat", {}, "NOTES_1.DAT"},
+      // Seven letters and "_1" would be nine: the key is cut.
+      {"the list itself", "tempdat", {"HAM.DAT"}, "tempdat.dat", {"HAM.DAT"}, "TEMPDA_1.DAT"},
+      {"the list itself, missing", "tempdat", {}, nullptr, {}, "TEMPDA_1.DAT"},
+      {"a flag file", "kgx", {}, nullptr, {}, "KGX_1.DAT"},
+      {"a chart listed but missing", "veget", {}, nullptr, {}, "VEGET_1.DAT"},
+      {"the first numbered name taken too", "fish", {}, "FISH_1.dat", {"my notes"}, "FISH_2.DAT"},
   };
   for (const Case& c : cases) {
     Search t;
-    t.s.WriteFile("generic.NDX", {Entry("fish", "Fish"), Entry("veget", "Vegetables")});
+    t.s.WriteFile("generic.NDX", {Entry("fish", "Fish"), Entry("veget", "Vegetables"), Entry("any", "Any")});
+    t.s.WriteFile("any.dat", {"Any", kAllKeys});
     if (!std::filesystem::exists(t.s.dir + "/fish.dat")) t.s.WriteFile("fish.dat", {"Fish", kHam, kMilk});
     if (!c.tempdat.empty()) t.s.WriteFile("tempdat.dat", c.tempdat);
     if (c.file) t.s.WriteFile(c.file, c.content);
     std::string before = c.file ? t.s.ReadRaw(c.file) : "";
-    t.s.Press(c.typed).Enter();
-    t.s.Then([&] {
-      EXPECT_NE(t.s.Row(7).find(c.message), std::string::npos) << c.what << "\n" << t.s.Dump();
-      EXPECT_NE(t.s.Row(11).find("[   Press any key...  ]"), std::string::npos) << c.what;
-    });
-    t.s.Press(" ");
-    SearchOutcome out = t.Run();
+    SearchOutcome out = t.Type(c.typed);
     EXPECT_EQ(out.key, SearchKey(c.typed)) << c.what;
-    EXPECT_EQ(out.resultFile, "") << c.what;
-    if (c.file) EXPECT_EQ(t.s.ReadRaw(c.file), before) << c.what;
-    else EXPECT_FALSE(std::filesystem::exists(t.s.dir + "/" + SearchKey(c.typed) + ".dat")) << c.what;
-    if (std::string(c.typed) != "tempdat") {
-      EXPECT_EQ(t.s.Lines("tempdat.dat"), c.tempdat) << c.what;
-    }
+    std::string stem = std::string(c.result).substr(0, std::string(c.result).find('.'));
+    EXPECT_EQ(out.resultFile, stem + ".dat") << c.what;
+    EXPECT_EQ(t.s.Lines(out.resultFile), (std::vector<std::string>{SearchResultHeader(SearchKey(c.typed)), kAllKeys}))
+        << c.what;
+    std::vector<std::string> listed = c.tempdat;
+    listed.push_back(c.result);
+    EXPECT_EQ(t.s.Lines("tempdat.dat"), listed) << c.what;
+    if (c.file && std::string(c.file) != "tempdat.dat") EXPECT_EQ(t.s.ReadRaw(c.file), before) << c.what;
+    if (!c.file && std::string(c.typed) != "tempdat")
+      EXPECT_FALSE(std::filesystem::exists(t.s.dir + "/" + SearchKey(c.typed) + ".dat")) << c.what;
   }
+}
+
+TEST(SearchCharts, ANumberedResultOfThisStayIsWrittenAnewAndListedOnce) {
+  Search t;
+  const std::string sticks = ItemLine({.item = "Fish sticks", .cals = "70"});
+  t.s.WriteFile("generic.NDX", {Entry("fish", "Fish")});
+  t.s.WriteFile("fish.dat", {"Fish", kHam, sticks});
+  EXPECT_EQ(t.Type("ham").resultFile, "HAM.dat");
+  EXPECT_EQ(t.Type("fish").resultFile, "FISH_1.dat");
+  EXPECT_EQ(t.s.Lines("FISH_1.dat"), (std::vector<std::string>{"\x0E" "FISH\x0F\x10", sticks}));
+  const std::string cakes = ItemLine({.item = "Fish cakes", .cals = "90"});
+  t.s.WriteFile("fish.dat", {"Fish", kHam, sticks, cakes});
+  EXPECT_EQ(t.Type("fish").resultFile, "FISH_1.dat");
+  EXPECT_EQ(t.s.Lines("FISH_1.dat"), (std::vector<std::string>{"\x0E" "FISH\x0F\x10", sticks, cakes}));
+  EXPECT_EQ(t.s.Lines("tempdat.dat"), (std::vector<std::string>{"HAM.DAT", "FISH_1.DAT"}));
+}
+
+TEST(SearchCharts, OnlyWhenNoNumberedNameIsFreeIsNoResultMade) {
+  Search t;
+  t.s.WriteFile("generic.NDX", {Entry("fish", "Fish")});
+  t.s.WriteFile("fish.dat", {"Fish", ItemLine({.item = "Fish sticks", .cals = "70"})});
+  for (int n = 1; n <= 99; ++n) t.s.WriteFile("FISH_" + std::to_string(n) + ".dat", {"notes"});
+  t.s.Press("fish").Enter();
+  t.s.Then([&] {
+    EXPECT_NE(t.s.Row(7).find("The file FISH.DAT is kept:"), std::string::npos) << t.s.Dump();
+    EXPECT_NE(t.s.Row(11).find("[   Press any key...  ]"), std::string::npos);
+  });
+  t.s.Press(" ");
+  SearchOutcome out = t.Run();
+  EXPECT_EQ(out.key, "FISH");
+  EXPECT_EQ(out.resultFile, "");
+  EXPECT_FALSE(t.s.Exists("FISH_100.dat"));
+  EXPECT_FALSE(t.s.Exists("tempdat.dat"));
+  EXPECT_EQ(t.s.Lines("FISH_99.dat"), std::vector<std::string>{"notes"});
 }
 
 TEST(SearchCharts, ALinkOrAFolderUnderTheKeysNameIsNeverWrittenThrough) {

@@ -70,7 +70,8 @@ TEST(StoredDays, SumsChangeOfDateRecallEraseAndPrintFromTheFoodChartMenu) {
     EXPECT_TRUE(s.Exists("ANNA.PRT"));
     EXPECT_TRUE(s.Exists("ANNA.PS"));
   });
-  s.Press("y").Then([&] { EXPECT_EQ(MenuRow(s), 4) << s.Dump(); });
+  s.Press("y").Then([&] { EXPECT_TRUE(s.ScreenHas("The report went to office.")) << s.Dump(); }).Key(' ');
+  s.Then([&] { EXPECT_EQ(MenuRow(s), 4) << s.Dump(); });
   s.Press("x").Then([&] { EXPECT_TRUE(s.ScreenHas("[ FOOD CHARTS ]")) << s.Dump(); }).Esc();
   s.Run("mealtally", {}, "v302");
 

@@ -103,6 +103,26 @@ TEST(DishkitTest, ANewUsersChartWithThreeCopiesReachesTheCounter) {
   EXPECT_EQ(list.extension, "ANN");
 }
 
+TEST(DishkitTest, TheFirstKeyTypedReplacesTheOfferedFileName) {
+  Scenario s;
+  WriteCharts(s);
+  s.Press("t").Press("a").Press("My breakfast").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("MYBREAKF  .ANN")) << "the name offered\n" << s.Dump();
+  });
+  s.Press("mybrk").Then([&] { EXPECT_TRUE(s.ScreenHas("mybrk     .ANN")) << "nothing of the offer left\n" << s.Dump(); });
+  s.Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("[ MYBRK.ANN: My breakfast ]")) << s.Dump(); });
+  s.Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("My breakfast")) << s.Dump(); });
+  // An editing key first keeps the offer for editing: End, then two more letters.
+  s.Press("a").Press("Supper").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("SUPPER    .ANN")) << s.Dump(); });
+  s.Scan(keys::End).Press("2").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("[ SUPPER2.ANN: Supper ]")) << s.Dump(); });
+  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("T  dishKit food table editor")) << s.Dump(); }).Press("x");
+  EXPECT_EQ(s.Run("v302"), (std::vector<std::string>{"v302", "dishkit", "v302"}));
+  EXPECT_EQ(s.Lines("ANNA.NDX"), (std::vector<std::string>{"\x0E" "MYBRK\x0F" "My breakfast\x10",
+                                                           "\x0E" "SUPPER2\x0F" "Supper\x10"}));
+  EXPECT_TRUE(s.Exists("MYBRK.ANN"));
+  EXPECT_FALSE(s.Exists("MYBRKAKF.ANN"));
+}
+
 TEST(DishkitTest, CopyingFromASearchOfTheStandardCharts) {
   Scenario s;
   SetUpStarted(s);

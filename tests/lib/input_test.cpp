@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "input.h"
+#include "notices.h"
 #include "platform/headless/headless.h"
 #include "scenario.h"
 #include "windows.h"
@@ -150,6 +151,22 @@ TEST(CleanTextTest, Masks) {
   EXPECT_EQ(CleanText(" A b\tC ", 2), "AbC");
   EXPECT_EQ(CleanText(" A b\tC ", 8), "A b\tC ");
   EXPECT_EQ(CleanText("\t\t x", 8), "x");
+}
+
+TEST(ShowHelp, ShowsWholeLinesAndCarriesALongerOneOverAtABlank) {
+  testing::Scenario s;
+  Console con(s.machine);
+  const std::string full = "How the screen behind the windows is painted: a plain colour (0 to 7)";  // 69
+  const std::string longer = full + " or a shaded pattern";
+  s.Then([&] {
+    EXPECT_EQ(s.Text(3, 7, 69), full) << s.Dump();
+    EXPECT_EQ(s.Text(3, 76, 1), "\xB3") << "the frame stays";
+    EXPECT_EQ(s.Text(4, 7, 69), full);
+    EXPECT_EQ(s.Text(5, 7, 20), "or a shaded pattern ") << s.Dump();
+    EXPECT_EQ(s.Text(6, 7, 5), "last ");
+  }).Press(" ");
+  ShowHelp(con, "Backdrop", {full, longer, "last"});
+  EXPECT_EQ(con.windowCount, 0);
 }
 
 }  // namespace

@@ -22,6 +22,19 @@ TEST(NumberTextTest, ClassicBasicForm) {
   EXPECT_EQ(DecimalText(-2), "-2");
 }
 
+TEST(NumberInFieldTest, AsItIsWithoutItsSignBlankOrTheOverflowMark) {
+  struct Case {
+    const char* number;
+    int width;
+    const char* shown;
+  } cases[] = {
+      {" 1850", 7, " 1850"},      {" 1235862", 8, " 1235862"}, {" 1235862", 7, "1235862"},
+      {" 12345000", 7, "*******"}, {"-1234567", 7, "*******"},   {"-123456", 7, "-123456"},
+      {"", 4, ""},                {"99999", 4, "****"},         {"1", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberInField(c.number, c.width), c.shown) << c.number << " in " << c.width;
+}
+
 TEST(NumericValueTest, NumberAtTheStart) {
   struct Case {
     const char* text;

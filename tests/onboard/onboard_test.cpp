@@ -66,15 +66,15 @@ TEST(OnboardForm, EnteredDataBecomesLine1AndEveryRecordStays) {
   s.Scan(kDown).Scan(kDown).Enter().Scan(kDown).Enter();  // activity 2
   s.Scan(kUp).Press("s");  // the suggestion as the goal
   s.Then([&] {
-    EXPECT_TRUE(s.ScreenHas("Suggested daily calorie goal: 1460")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("Daily calorie goal ...... 1460"));
-    EXPECT_TRUE(s.ScreenHas("About 21 weeks to the goal weight at 1460 calories a day"));
+    EXPECT_TRUE(s.ScreenHas("Suggested daily calorie goal: 1669")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("Daily calorie goal ...... 1669"));
+    EXPECT_TRUE(s.ScreenHas("About 20 weeks to the goal weight at 1669 calories a day"));
   });
   s.Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("Save your personal data and goals?")) << s.Dump(); }).Press("y");
   s.Then([&] { EXPECT_TRUE(s.ScreenHas("are saved")) << s.Dump(); }).Press(" ").Esc();
   RunOnboard(s);
   std::string bytes = s.ReadRaw("ANNA.VLT");
-  EXPECT_EQ(bytes, "V3.0,ANNA,F,150,93/12/01,35,130,1460,2" + records);
+  EXPECT_EQ(bytes, "V3.0,ANNA,F,150,93/12/01,35,130,1669,2" + records);
 }
 
 TEST(OnboardForm, BadEntriesAreRefusedAndTheOldValueKept) {
@@ -125,7 +125,7 @@ TEST(OnboardForm, AMissingFileIsMadeAndNoAnswersNothingIsSaved) {
   HandOverTo(s);
   s.Press("p");
   Type(s, 2, "180");
-  s.Scan(kF1).Then([&] { EXPECT_TRUE(s.ScreenHas("WHO/FAO/UNU")) << s.Dump(); }).Press(" ");
+  s.Scan(kF1).Then([&] { EXPECT_TRUE(s.ScreenHas("FAO/WHO/UNU report Human energy")) << s.Dump(); }).Press(" ");
   s.Esc().Press("y").Press(" ").Esc();
   RunOnboard(s);
   EXPECT_EQ(s.Lines("ANNA.VLT"), std::vector<std::string>{"V3.0,ANNA,,180,,,,,"});
@@ -196,6 +196,34 @@ TEST(OnboardSwitch, MainMenuYStartsTheProgramWhichReturnsToTheMenu) {
   EXPECT_EQ(s.Run("v302"), (std::vector<std::string>{"v302", "onboard", "v302"}));
   EXPECT_EQ(s.Lines("ANNA.VLT")[0], "V3.0,ANNA,,152,,,,,");
   EXPECT_TRUE(s.machine.ScriptEmpty());
+}
+
+TEST(OnboardSwitch, AManOf35And90KilogramsGetsTheNeedOfTheFaoWhoUnuReport) {
+  // From the main menu, in kilograms: 11.472 x 90 + 873.1 = 1905.6 basal,
+  // x 1.55 (activity 2) = 2954 a day, and a goal 500 below it.
+  Scenario s;
+  s.WriteFile("kgx.dat", {"x"});
+  s.WriteFile("BOB.VLT", {"V3.0"});
+  s.WriteFile("BOB.cfg", {" 11", "CGA Color", "NONE"});
+  s.WriteFile("temp1.dat", {"BOB", " 11", "CGA Color", "12/21/93", "NONE", "3.02b", "4"});
+  s.Press("y").Press("p");
+  s.Scan(kDown).Enter().Enter();  // sex: male
+  Type(s, 1, "90");
+  Type(s, 2, "35");
+  Type(s, 1, "80");
+  s.Scan(kDown).Scan(kDown).Enter();
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("2  lightly active (PAL 1.55)")) << "the levels list their PAL\n" << s.Dump(); });
+  s.Scan(kDown).Enter();  // activity 2
+  s.Then([&] {
+    EXPECT_TRUE(s.ScreenHas("Activity level .......... 2  lightly active (PAL 1.55)")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("Energy need: 2954 calories a day")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("Suggested daily calorie goal: 2454")) << s.Dump();
+  });
+  s.Esc().Press("y").Press(" ").Esc();
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump(); }).Press("x");
+  EXPECT_EQ(s.Run("v302"), (std::vector<std::string>{"v302", "onboard", "v302"}));
+  // Stored as before: pounds, and the activity level as its number.
+  EXPECT_EQ(s.Lines("BOB.VLT")[0], "V3.0,BOB,M,198,,35,176,,2");
 }
 
 }  // namespace

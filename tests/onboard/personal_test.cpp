@@ -132,39 +132,77 @@ TEST(EntryChecks, WeightsAreStoredInPounds) {
   EXPECT_EQ(ShownWeight("", true), "");
 }
 
-TEST(Energy, TheWhoEquationsTimesTheActivityFactor) {
-  // Woman of 35, 150 lb (68.18 kg): 8.7 x 68.18 + 829 = 1422.2 basal.
-  EXPECT_NEAR(BasalEnergy(false, 150 / 2.2, 35), 1422.2, 0.1);
-  EXPECT_NEAR(BasalEnergy(true, 100, 25), 15.3 * 100 + 679, 1e-9);
-  EXPECT_NEAR(BasalEnergy(true, 100, 60), 13.5 * 100 + 487, 1e-9);
-  EXPECT_NEAR(BasalEnergy(false, 50, 15), 12.2 * 50 + 746, 1e-9);
-
-  EnergyFigures f = FiguresFor(Anna());
-  ASSERT_TRUE(f.need.has_value());
-  EXPECT_NEAR(*f.need, 1422.2 * 1.375, 0.2);
-  EXPECT_EQ(*f.suggestedGoal, 1460);  // 500 below the need
-
+TEST(Energy, BasalRateByTheFaoWhoUnu2001Equations) {
+  // Each band from its first year to the year before the next band; the
+  // expected rates are the report's equations worked out by hand.
   struct Case {
-    const char *sex, *weight, *age, *goal, *activity;
+    bool male;
+    double age, kilograms, basal;
+  } cases[] = {
+      {true, 2, 12, 683.744},    // 59.512 W - 30.4
+      {true, 3, 15, 844.890},    // 22.706 W + 504.3
+      {true, 9, 30, 1185.480},
+      {true, 10, 35, 1277.210},  // 17.686 W + 658.2
+      {true, 17, 60, 1719.360},
+      {true, 18, 70, 1746.190},  // 15.057 W + 692.2
+      {true, 29, 80, 1896.760},
+      {true, 30, 75, 1733.500},  // 11.472 W + 873.1
+      {true, 35, 90, 1905.580},
+      {true, 59, 90, 1905.580},
+      {true, 60, 80, 1524.580},  // 11.711 W + 587.7
+      {true, 85, 70, 1407.470},
+      {false, 1, 9, 493.753},    // 58.317 W - 31.1
+      {false, 3, 14, 770.310},   // 20.315 W + 485.9
+      {false, 10, 32, 1120.888}, // 13.384 W + 692.6
+      {false, 18, 60, 1375.680}, // 14.818 W + 486.6
+      {false, 30, 68, 1398.168}, // 8.126 W + 845.6
+      {false, 60, 65, 1248.830}, // 9.082 W + 658.5
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(BasalEnergy(c.male, c.kilograms, c.age), c.basal, 1e-6) << (c.male ? "man " : "woman ") << c.age;
+}
+
+TEST(Energy, NeedIsTheBasalRateTimesTheActivityLevelAndTheGoalFollows) {
+  // Weights as stored, in pounds (2.2 to the kilogram).
+  struct Case {
+    const char *sex, *pounds, *age, *goal, *activity;
+    double need;
     int suggested;
   } cases[] = {
-      {"M", "200", "40", "180", "1", 1820},   // 11.6 x 90.9 + 879 = 1933.5; x 1.2 - 500
-      {"F", "110", "25", "100", "1", 1200},   // need 1477: the floor of 1200
-      {"M", "150", "16", "140", "3", 2860},   // under 18: the need itself (17.5 x 68.2 + 651, x 1.55)
-      {"F", "150", "35", "160", "2", 1960},   // nothing to lose: the need
+      // 11.472 x 90 + 873.1 = 1905.58, x 1.55 = 2953.65; 500 below it.
+      {"M", "198", "35", "180", "2", 2953.65, 2454},
+      // 14.818 x 45 + 486.6, x 1.40 = 1614.77; 1114.77 is under the floor of 1200.
+      {"F", "99", "25", "90", "1", 1614.77, 1200},
+      // 11.711 x 50 + 587.7, x 1.40 = 1642.55; the men's floor of 1500.
+      {"M", "110", "65", "100", "1", 1642.55, 1500},
+      // Under 18 the need itself: 17.686 x 70 + 658.2, x 1.70.
+      {"M", "154", "16", "140", "3", 3223.57, 3224},
+      // Nothing to lose: the need itself (8.126 x 68.18 + 845.6, x 1.55).
+      {"F", "150", "35", "160", "2", 2169.45, 2169},
+      // 8.126 x 60 + 845.6, x 1.85.
+      {"F", "132", "45", "120", "4", 2466.35, 1966},
+      // 15.057 x 80 + 692.2, x 2.20.
+      {"M", "176", "25", "160", "5", 4172.87, 3673},
   };
   for (const Case& c : cases) {
     PersonalData d = Anna();
     d.Sex = c.sex;
-    d.StartWeight = c.weight;
+    d.StartWeight = c.pounds;
     d.Age = c.age;
     d.GoalWeight = c.goal;
     d.Activity = c.activity;
-    EXPECT_NEAR(FiguresFor(d).suggestedGoal.value_or(0), c.suggested, 10) << c.weight << " " << c.age;
+    EnergyFigures f = FiguresFor(d);
+    ASSERT_TRUE(f.need.has_value()) << c.pounds << " " << c.age;
+    EXPECT_NEAR(*f.need, c.need, 0.01) << c.pounds << " " << c.age;
+    EXPECT_EQ(f.suggestedGoal.value_or(0), c.suggested) << c.pounds << " " << c.age;
   }
+  EXPECT_EQ(ActivityText(2), "2  lightly active (PAL 1.55)");
+  EXPECT_EQ(ActivityText(5), "5  vigorous (PAL 2.20)");
 
   PersonalData missing = Anna();
   missing.Activity = "";
+  EXPECT_FALSE(FiguresFor(missing).need.has_value());
+  missing.Activity = "6";
   EXPECT_FALSE(FiguresFor(missing).need.has_value());
   missing = Anna();
   missing.Sex = "X";
@@ -172,12 +210,13 @@ TEST(Energy, TheWhoEquationsTimesTheActivityFactor) {
 }
 
 TEST(Energy, WeeksToTheGoalAtTheChosenCalories) {
-  // 20 lb at 3500 calories a pound, 455.6 calories a day below the need.
+  // Anna's need is 2169.45 (8.126 x 68.18 + 845.6, x 1.55); at 1500 a day
+  // 20 lb at 3500 calories a pound take 669.45 calories a day below it.
   std::optional<double> weeks = WeeksToGoal(Anna());
   ASSERT_TRUE(weeks.has_value());
-  EXPECT_NEAR(*weeks, 20 * 3500 / (455.6 * 7), 0.05);
+  EXPECT_NEAR(*weeks, 20 * 3500 / (669.45 * 7), 0.01);
   PersonalData more = Anna();
-  more.Calories = "2000";  // above the need: never
+  more.Calories = "2200";  // above the need: never
   EXPECT_FALSE(WeeksToGoal(more).has_value());
   more = Anna();
   more.GoalWeight = "150";

@@ -77,6 +77,29 @@ TEST_F(FakeLp, ANamedDestinationIsPassedAsOneArgument) {
   EXPECT_EQ(Job(), kJob);
 }
 
+TEST_F(FakeLp, AJobsTitleIsOneArgumentAndWhereItWentIsSaid) {
+  struct Case {
+    const char* destination;
+    const char* args;
+    const char* wentTo;
+  } cases[] = {
+      {"", "-s\n-o\nraw\n-t\nVELTRAM ANNA 12/21/93\n", "the default printer"},
+      {"default", "-s\n-o\nraw\n-t\nVELTRAM ANNA 12/21/93\n", "the default printer"},
+      {"office", "-s\n-o\nraw\n-d\noffice\n-t\nVELTRAM ANNA 12/21/93\n", "office"},
+  };
+  for (const Case& c : cases) {
+    PrintJob job{c.destination, "VELTRAM ANNA 12/21/93", kJob, ""};
+    EXPECT_EQ(WriteToPrinter(job), PrinterStatus::Ok) << c.destination;
+    EXPECT_EQ(Args(), c.args) << c.destination;
+    EXPECT_EQ(Job(), kJob);
+    EXPECT_EQ(job.wentTo, c.wentTo) << c.destination;
+  }
+  ::setenv("FAKE_LP_STATUS", "1", 1);
+  PrintJob refused{"office", "VELTRAM ANNA 12/21/93", kJob, ""};
+  EXPECT_EQ(WriteToPrinter(refused), PrinterStatus::Fault);
+  EXPECT_EQ(refused.wentTo, "") << "a job no one took went nowhere";
+}
+
 TEST_F(FakeLp, LpsExitStatusDecides) {
   ::setenv("FAKE_LP_STATUS", "1", 1);
   EXPECT_EQ(WriteToPrinter(kJob, "office"), PrinterStatus::Fault) << "a named queue that refuses is a fault";

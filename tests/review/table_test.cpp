@@ -275,7 +275,7 @@ TEST(DayreviewTable, RowLayoutPoundMode) {
   Scenario s;
   HandOverTo(s);
   s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/21", "149.6"),
-                           Rec("93/12/22", "150", "0", "12345678"),  // too wide: pushes the rest
+                           Rec("93/12/22", "150", "0", "12345678"),  // too wide: the overflow mark
                            Rec("93/12/23", "150", "0", "1", "2", "3", "4", "5", "6", "7", std::string(20, '9'))});
   s.Then([&] {
     EXPECT_EQ(TableRow(s, 1), std::string("12/21/93") + "  149" + "    -300" + "   1850" + "    75" + "   210" +
@@ -283,11 +283,13 @@ TEST(DayreviewTable, RowLayoutPoundMode) {
         << s.Dump();
     EXPECT_EQ(s.Text(2, 1, 6), "\xBA     ");
     EXPECT_EQ(s.Text(2, 76, 5), "    \xBA");
-    EXPECT_EQ(s.Text(3, 7, 70), std::string("12/22/93") + "  150" + "       0" + "12345678" + "    75" + "   210" +
+    // A value too wide for its column shows the overflow mark in the
+    // column; the rest of the row keeps its columns.
+    EXPECT_EQ(s.Text(3, 7, 69), std::string("12/22/93") + "  150" + "       0" + "*******" + "    75" + "   210" +
                                     "    62" + "   280" + "  2400" + "  3100" + "   22");
-    // A row pushed past the window stops at its frame.
+    EXPECT_EQ(s.Text(4, 7, 69), std::string("12/23/93") + "  150" + "       0" + "      1" + "     2" + "     3" +
+                                    "     4" + "     5" + "     6" + "     7" + "*****");
     EXPECT_EQ(s.Char(4, 80), 186);
-    EXPECT_EQ(s.Text(4, 71, 9), std::string(9, '9'));
     EXPECT_EQ(s.Text(5, 1, 6), "\xBA     ");
     // The bar covers the inside of row 1; the other rows keep the window's colours.
     for (int c = 2; c <= 79; ++c) EXPECT_EQ(s.Attr(2, c), kBarAttr) << c;

@@ -134,10 +134,14 @@ PrinterStatus HeadlessPlatform::PrinterWrite(const std::string& bytes) {
   return printerStatus;
 }
 
-PrinterStatus HeadlessPlatform::PrinterWriteTo(const std::string& destination, const std::string& bytes) {
-  if (printerPort) return printerPort(destination, bytes);
-  if (printerStatus == PrinterStatus::Ok) printedTo.push_back(destination);
-  return PrinterWrite(bytes);
+PrinterStatus HeadlessPlatform::PrinterWriteTo(PrintJob& job) {
+  if (printerPort) return printerPort(job);
+  if (printerStatus == PrinterStatus::Ok) {
+    printedTo.push_back(job.destination);
+    printedTitles.push_back(job.title);
+    job.wentTo = job.destination.empty() || job.destination == "default" ? "the default printer" : job.destination;
+  }
+  return PrinterWrite(job.bytes);
 }
 
 }  // namespace velt

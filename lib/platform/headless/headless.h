@@ -62,9 +62,10 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string> missingPrograms;
   std::vector<std::string> printed;  // bytes sent to the printer, per write
   std::vector<std::string> printedTo;  // the destination of each write
+  std::vector<std::string> printedTitles;  // the title of each job
   // When set, the writes go to this printer instead (a test that prints
   // through a real print service).
-  std::function<PrinterStatus(const std::string& destination, const std::string& bytes)> printerPort;
+  std::function<PrinterStatus(PrintJob& job)> printerPort;
   PrinterStatus printerStatus = PrinterStatus::Ok;
   std::vector<std::string> printDestinations;  // what the print service lists
 
@@ -95,7 +96,7 @@ class HeadlessPlatform : public Platform {
   bool ProgramFound(const std::string& fileName) override;
   void DoStartProgram(const std::string& fileName) override;
   PrinterStatus PrinterWrite(const std::string& bytes) override;
-  PrinterStatus PrinterWriteTo(const std::string& destination, const std::string& bytes) override;
+  PrinterStatus PrinterWriteTo(PrintJob& job) override;
   std::vector<std::string> PrintDestinations() override { return printDestinations; }
 
  private:

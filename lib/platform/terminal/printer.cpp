@@ -51,7 +51,7 @@ class IgnoreBrokenPipe {
   struct sigaction old_ {};
 };
 
-Job SendToPrintService(const std::string& bytes, const std::string& destination) {
+Job SendToPrintService(const std::string& bytes, const std::string& destination, const std::string& title) {
   int in[2];
   if (::pipe2(in, O_CLOEXEC) != 0) return Job::Refused;
   posix_spawn_file_actions_t actions;
@@ -60,10 +60,15 @@ Job SendToPrintService(const std::string& bytes, const std::string& destination)
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::string prog = "lp", silent = "-s", option = "-o", raw = "raw", named = "-d", dest = destination;
+  std::string titled = "-t", name = title;
   std::vector<char*> argv = {prog.data(), silent.data(), option.data(), raw.data()};
   if (!destination.empty()) {
     argv.push_back(named.data());
     argv.push_back(dest.data());
+  }
+  if (!title.empty()) {
+    argv.push_back(titled.data());
+    argv.push_back(name.data());
   }
   argv.push_back(nullptr);
   pid_t pid = 0;
@@ -89,7 +94,7 @@ Job SendToPrintService(const std::string& bytes, const std::string& destination)
   return written && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Job::Taken : Job::Refused;
 }
 
-PrinterStatus WriteToDevice(const std::string& bytes) {
+PrinterStatus WriteToDevice(const std::string& bytes, std::string& wentTo) {
   for (const char* path : kPrinterDevices) {
     int fd = ::open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
@@ -101,6 +106,7 @@ PrinterStatus WriteToDevice(const std::string& bytes) {
     }
     bool ok = WriteAll(fd, bytes);
     ok = ::close(fd) == 0 && ok;
+    if (ok) wentTo = path;
     return ok ? PrinterStatus::Ok : PrinterStatus::Fault;
   }
   return PrinterStatus::Fault;
@@ -108,14 +114,22 @@ PrinterStatus WriteToDevice(const std::string& bytes) {
 
 }  // namespace
 
-PrinterStatus WriteToPrinter(const std::string& bytes, const std::string& destination) {
-  std::string dest = destination == "default" ? std::string() : destination;
+PrinterStatus WriteToPrinter(PrintJob& job) {
+  std::string dest = job.destination == "default" ? std::string() : job.destination;
   if (!dest.empty() && (!IsSafeDestinationName(dest) || dest[0] == '-')) return PrinterStatus::Fault;
-  Job job = SendToPrintService(bytes, dest);
-  if (job == Job::Taken) return PrinterStatus::Ok;
+  Job sent = SendToPrintService(job.bytes, dest, job.title);
+  if (sent == Job::Taken) {
+    job.wentTo = dest.empty() ? "the default printer" : dest;
+    return PrinterStatus::Ok;
+  }
   // A queue the user named and the service refused is not sent elsewhere.
-  if (job == Job::Refused && !dest.empty()) return PrinterStatus::Fault;
-  return WriteToDevice(bytes);
+  if (sent == Job::Refused && !dest.empty()) return PrinterStatus::Fault;
+  return WriteToDevice(job.bytes, job.wentTo);
+}
+
+PrinterStatus WriteToPrinter(const std::string& bytes, const std::string& destination) {
+  PrintJob job{destination, "", bytes, ""};
+  return WriteToPrinter(job);
 }
 
 }  // namespace velt::term

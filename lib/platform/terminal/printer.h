@@ -15,5 +15,8 @@ namespace velt::term {
 // bytes go to the first writable printer device ("/dev/usb/lp0", then
 // "/dev/lp0").  A job no one took is a fault.
 PrinterStatus WriteToPrinter(const std::string& bytes, const std::string& destination = "");
+// The same for a job with a title ("lp -t"); when it is taken, job.wentTo
+// is the destination, "the default printer" or the device written to.
+PrinterStatus WriteToPrinter(PrintJob& job);
 
 }  // namespace velt::term

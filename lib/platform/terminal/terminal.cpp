@@ -148,9 +148,7 @@ class TerminalPlatform final : public Platform {
 
   bool ProgramFound(const std::string& fileName) override { return !term::FindProgram(fileName, ownDir_).empty(); }
   PrinterStatus PrinterWrite(const std::string& bytes) override { return term::WriteToPrinter(bytes); }
-  PrinterStatus PrinterWriteTo(const std::string& destination, const std::string& bytes) override {
-    return term::WriteToPrinter(bytes, destination);
-  }
+  PrinterStatus PrinterWriteTo(PrintJob& job) override { return term::WriteToPrinter(job); }
   std::vector<std::string> PrintDestinations() override { return term::ListPrintDestinations(); }
 
   // The final frame of a run; the answer to the key mode question, when
