@@ -18,7 +18,8 @@ std::vector<std::string> Records(int n) {
     velt::DaySums sums;
     sums[velt::daysum::FoodCals] = std::to_string(1500 + d % 900);
     sums[velt::daysum::ExerciseCals] = std::to_string(-(d % 300));
-    records.push_back(velt::BuildDayRecord(velt::ToStoredDate(velt::FormatDate(d, 0)), std::to_string(140 + d % 30), sums));
+    records.push_back(velt::BuildDayRecord(velt::ToStoredDate(velt::FormatDate(d, velt::DateForm::Shown)),
+                                           std::to_string(140 + d % 30), sums));
   }
   return records;
 }

@@ -8,7 +8,8 @@
 //   switch             "R" in the main menu until the review table is drawn, and back
 //   bytes per bar move the bytes of one Down against the fewest for the same change
 //   switch bytes       the bytes of a switch against the fewest for the cells that changed
-//   idle wake-ups      times per second the waiting program is woken
+//   idle wake-ups      times per second the waiting program (and the suite's parent) is woken
+//   End                with --records N: End in the review table until its last page is drawn
 // and, in mealtally, once on a terminal that does not answer the kitty
 // keyboard protocol's question and once on one that does (and so sends Esc
 // as "CSI 27 u" once the program has pushed the protocol's mode):
@@ -17,10 +18,12 @@
 //                      are drawn, the bytes of it against the fewest
 //   exit               Esc in the food chart menu until v302's main menu is drawn
 // each beside a v302 start in the same round.
-// Usage: ptymeasure [--rounds N] [--bin DIR] [--before DIR] [--launcher PATH]
+// Usage: ptymeasure [--rounds N] [--bin DIR] [--before DIR] [--launcher PATH] [--records N]
 //   --bin      the built programs (default: beside this program)
 //   --before   an older build of the programs, measured in a column of its own
 //   --launcher the launcher script to measure (default: none)
+//   --records  ANNA's user data file holds this many daily records for the
+//              switches (default: none)
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -57,6 +60,19 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   std::size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+long WakeUpsOf(pid_t pid) {
+  std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream in(proc + "/status");
+  std::string line;
+  long n = 0;
+  while (std::getline(in, line))
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+      n += std::atol(line.substr(line.find(':') + 1).c_str());
+  std::ifstream children(proc + "/task/" + std::to_string(pid) + "/children");
+  for (pid_t child; children >> child;) n += WakeUpsOf(child);
+  return n;
 }
 
 class Session {
@@ -171,16 +187,10 @@ class Session {
     if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror("write");
   }
 
-  // Context switches of the program so far (voluntary and not).
-  long WakeUps() const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
-    std::string line;
-    long n = 0;
-    while (std::getline(in, line))
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-        n += std::atol(line.substr(line.find(':') + 1).c_str());
-    return n;
-  }
+  // Context switches so far (voluntary and not) of the started process and
+  // every process below it: the suite's parent and the program it waits
+  // for, whichever of them is woken.
+  long WakeUps() const { return WakeUpsOf(pid_); }
 
   std::string out;
   VtScreen screen{25, 80};
@@ -271,7 +281,7 @@ const std::vector<std::string> kDialogMenu = {
     "Utilities", "T", "dishKit food table editor", "X", "eXit (or press ESC)"};
 
 struct Figures {
-  std::vector<double> keyMs, startMs, switchMs, backMs, wakeUps;
+  std::vector<double> keyMs, startMs, switchMs, backMs, wakeUps, endMs;
   std::vector<double> roundStartMs;  // a v302 start beside each switch, in the same round
   std::vector<double> barBytes, barFewest, barCells, switchBytes, switchFewest, backBytes, backFewest;
 };
@@ -317,9 +327,34 @@ double StartOnce(const std::vector<std::string>& argv, const ReturnStart* r, con
   return TimeToMenu(s, 10000);
 }
 
-Figures MeasureSuite(const fs::path& bin, int rounds) {
+// ANNA's user data file of `days` daily records from 01/01/25 on, each
+// record built as the counter writes it (marker bytes, CR LF).
+void WriteHistory(const fs::path& dir, int days) {
+  static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  std::ofstream out(dir / "ANNA.VLT", std::ios::binary);
+  out << "V3.0\r\n";
+  int y = 2025, m = 1, d = 1;
+  char date[40];
+  for (int i = 0; i < days; ++i) {
+    std::snprintf(date, sizeof date, "%02d/%02d/%02d", y % 100, m, d);
+    out << '\x01' << date << '\x03' << "150" << "\x04\x14\xFE" << "-100" << '\x7F' << 1500 + i % 900 << '\x80' << "70"
+        << '\x81' << "200" << '\x9C' << "60" << '\x9D' << "250" << '\xE0' << "2000" << '\xE1' << "3000" << '\xE2'
+        << "20" << '\x02' << "\r\n";
+    bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    if (++d > kMonthDays[m - 1] + (m == 2 && leap ? 1 : 0)) {
+      d = 1;
+      if (++m > 12) {
+        m = 1;
+        ++y;
+      }
+    }
+  }
+}
+
+Figures MeasureSuite(const fs::path& bin, int rounds, int records) {
   Figures f;
   ReturnStart r = PrepareReturn(bin);
+  if (records > 0) WriteHistory(r.dir, records);
   // A machine's speed drifts over a run (a virtual machine's host is
   // busier at times), so each switch is set beside a start made just
   // after it, in a data directory of its own.
@@ -341,6 +376,12 @@ Figures MeasureSuite(const fs::path& bin, int rounds) {
     f.switchMs.push_back(Ms(s.lastByte - t0));
     f.switchBytes.push_back(static_cast<double>(s.out.size() - at));
     f.switchFewest.push_back(static_cast<double>(FewestBytes(before, s.screen)));
+    if (records > 0) {
+      t0 = Clock::now();
+      s.Send("\x1b[F");  // End: the last page
+      s.UntilQuiet(250, 5000);
+      f.endMs.push_back(Ms(s.lastByte - t0));
+    }
     before = s.screen;
     at = s.out.size();
     t0 = Clock::now();
@@ -508,7 +549,7 @@ void Row(const char* what, const std::string& now, const std::string& before, co
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 20;
+  int rounds = 20, records = 0;
   fs::path bin = fs::canonical("/proc/self/exe").parent_path();
   fs::path before, launcher;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -517,15 +558,16 @@ int main(int argc, char** argv) {
     else if (a == "--bin") bin = fs::absolute(argv[i + 1]);
     else if (a == "--before") before = fs::absolute(argv[i + 1]);
     else if (a == "--launcher") launcher = fs::absolute(argv[i + 1]);
+    else if (a == "--records") records = std::max(0, std::atoi(argv[i + 1]));
   }
   signal(SIGPIPE, SIG_IGN);
 
   std::fprintf(stderr, "measuring %s\n", bin.c_str());
-  Figures now = MeasureSuite(bin, rounds);
+  Figures now = MeasureSuite(bin, rounds, records);
   Figures old;
   if (!before.empty()) {
     std::fprintf(stderr, "measuring %s\n", before.c_str());
-    old = MeasureSuite(before, rounds);
+    old = MeasureSuite(before, rounds, records);
   }
   std::fprintf(stderr, "measuring dialog\n");
   Figures ref = MeasureDialog(rounds);
@@ -547,7 +589,9 @@ int main(int argc, char** argv) {
       if (b[i] > 0) r.push_back(a[i] / b[i]);
     return Median(r);
   };
-  std::printf("medians of %d rounds; 80 x 25 pseudo-terminal, TERM=xterm-256color (a mouse reported)\n\n", rounds);
+  std::printf("medians of %d rounds; 80 x 25 pseudo-terminal, TERM=xterm-256color (a mouse reported)\n", rounds);
+  if (records > 0) std::printf("the review table on %d daily records\n", records);
+  std::printf("\n");
   Row("what", "suite now", before.empty() ? "" : "suite before", "dialog --menu");
   Row("key -> answer (main menu Down)", Fmt(med(now.keyMs), " ms", 2), Fmt(med(old.keyMs), " ms", 2),
       Fmt(med(ref.keyMs), " ms", 2));
@@ -569,6 +613,8 @@ int main(int argc, char** argv) {
       "");
   Row("  ... as a share of a start beside it (per round)", Fmt(ratio(now.switchMs, now.roundStartMs), "x", 2),
       before.empty() ? "" : Fmt(ratio(old.switchMs, old.roundStartMs), "x", 2), "");
+  if (records > 0)
+    Row("dayreview End -> last page drawn", Fmt(med(now.endMs), " ms", 2), Fmt(med(old.endMs), " ms", 2), "");
   Row("dayreview -> v302 (Esc -> main menu drawn)", Fmt(med(now.backMs), " ms", 2), Fmt(med(old.backMs), " ms", 2),
       "");
   Row("bytes for one main-menu bar move", Fmt(med(now.barBytes), " B", 0), Fmt(med(old.barBytes), " B", 0),

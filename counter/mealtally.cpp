@@ -1,6 +1,7 @@
 #include "mealtally.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,12 +69,17 @@ void MergeLeftoverWorkingList(CounterState& st) {
   st.CounterWeight = weight;
 }
 
-// The weight of the latest stored day (the largest date of "datelist.dat"),
-// read from the first day header of that date; empty when none is known.
+// The weight of the latest stored day (the latest date of "datelist.dat",
+// in time order: 00/01/02 is later than 99/12/31), read from the first day
+// header of that date; empty when none is known.
 std::string LatestStoredWeight(CounterState& st) {
   std::vector<std::string> dates = ReadIfThere(kDateListFile);
   if (dates.empty()) return "";
-  std::string latest = LeftText(*std::max_element(dates.begin(), dates.end()), 8);
+  std::string latest = LeftText(*std::max_element(dates.begin(), dates.end(),
+                                                  [](const std::string& a, const std::string& b) {
+                                                    return TimeOrderKey(LeftText(a, 8)) < TimeOrderKey(LeftText(b, 8));
+                                                  }),
+                                8);
   std::string cal = CalorieFileName(st);
   if (!FileExists(cal)) return "";
   for (const std::string& line : ReadLines(cal))
@@ -88,6 +94,26 @@ std::string RevisionLineWeight(const std::string& userName) {
   if (!u.found || !IsCurrentRevision(u.revisionLine)) return "";
   std::vector<std::string> values = RevisionLineValues(u.revisionLine);
   return values.size() > kRevisionWeightValue ? CleanText(values[kRevisionWeightValue], 2) : "";
+}
+
+// A weight revised in the review table stands in the user data file only;
+// the day's header in the calorie list file still holds the weight counted
+// with, which the weight entry would offer and the exit write back over the
+// revision.  So the calorie list file follows the user data file: every
+// stored day takes the weight of its record there.  The days a cut-off run
+// left to recompute (`pending`) are newer in the calorie list file, whose
+// weight then stands.
+void FollowRecordedWeights(CounterState& st, const std::vector<std::string>& pending) {
+  UserFile u = ReadUserFile(st.UserName);
+  if (!u.found || !IsCurrentRevision(u.revisionLine)) return;
+  std::map<std::string, std::string> weights;
+  for (const std::string& line : u.records) {
+    if (!IsDayRecord(line)) continue;
+    DayRecord r = ReadDayRecord(line);
+    if (r.date.size() == 8) weights[r.date] = r.weight;  // the later record of a date wins
+  }
+  for (const std::string& d : pending) weights.erase(LeftText(d, 8));
+  TakeDayWeights(st, weights);
 }
 
 void StartUp(CounterState& st) {
@@ -113,6 +139,7 @@ void StartUp(CounterState& st) {
   // recompute stay listed, beside the day of a leftover working list.
   MergeLeftoverWorkingList(st);
   std::vector<std::string> pending = ReadIfThere(kModifiedDatesFile);
+  FollowRecordedWeights(st, pending);
 
   if (FileExists(cal)) {
     progress.Step("    Checking Active Dates   ");
@@ -141,7 +168,7 @@ void StartUp(CounterState& st) {
 // The day record of a stored day, from its block of the calorie list file;
 // false when the date has no block.
 bool RecomputeDay(CounterState& st, const std::string& date, std::string& record) {
-  if (!RecallDay(st, date, DateForm::Stored)) return false;
+  if (!RecallDay(st, date, DateOrder::Stored)) return false;
   std::vector<std::string> header = ReadLines(WorkingFileName(st), 1);
   std::string weight = header.empty() ? std::string() : HeaderWeight(header[0]);
   ComputeDaySums(st, 1);
@@ -173,19 +200,27 @@ void StorePendingRecords(CounterState& st) {
     u = ReadUserFile(st.UserName);
     if (u.found && !IsCurrentRevision(u.revisionLine)) return;
   }
-  std::vector<std::string> records = ReadIfThere(kPendingRecordsFile);
-  std::erase(records, std::string());
-  AppendDayRecords(st.UserName, records);
+  // The records go in and the file is tidied in one replace; "modd.dat"
+  // goes after.  Cut off between the two, the file holds every record of
+  // "modd.dat", and the next start of v302 only removes it
+  // (SettlePendingRecords).
+  StoreDayRecords(st.UserName, ReadIfThere(kPendingRecordsFile));
   RemoveFile(kPendingRecordsFile);
-  TidyUserFile(st.UserName);
 }
 
+// The hand-over of the run's days, in steps each of which a crash may cut
+// off without losing a record or storing one twice: the records of the
+// listed days are made from the calorie list file and written whole into
+// "modd.dat" beside any still waiting there; then the list of days goes
+// (the records stand for it); then they go into the user data file.
 [[noreturn]] void Exit(CounterState& st) {
   Console& con = st.con;
   {
     ProgressWindow progress(con, "Saving your data");
-    // The whole exit is one save: its files take their new places together
-    // at the end, with one wait on the disk for all of them.
+    // The working list saved and the days recomputed are one save: its
+    // files take their new places together, with one wait on the disk for
+    // all of them.  The hand-over of the records that follows keeps its own
+    // steps, each on the disk before the next.
     SaveTogether save;
     SaveWorkingList(st);
     DeleteIfExists(kDateListFile);
@@ -194,15 +229,19 @@ void StorePendingRecords(CounterState& st) {
     std::string modified = kModifiedDatesFile;
     if (FileExists(modified)) {
       RebuildDateLists(st);
-      std::vector<std::string> records;
+      std::vector<std::string> records = ReadIfThere(kPendingRecordsFile);
+      std::erase(records, std::string());
+      size_t waiting = records.size();
       for (const std::string& line : ReadLines(modified)) {
         std::string record;
         if (RecomputeDay(st, LeftText(line, 8), record)) records.push_back(record);
       }
-      if (!records.empty()) AppendLines(kPendingRecordsFile, records);
       // The copies the recompute recalled are no one's unsaved work: the
-      // next start must not take them for a day left behind.
+      // next start must not take them for a day left behind, nor keep its
+      // weight over the user data file's.
       RemoveFile(WorkingFileName(st));
+      save.Finish();
+      if (records.size() > waiting) ReplaceFileLines(kPendingRecordsFile, records);
       RemoveFile(modified);
       StorePendingRecords(st);
     }

@@ -220,7 +220,7 @@ void PrintDayReport(CounterState& st) {
   std::vector<std::string> list = ReadLines(working);
   std::vector<std::string> scaled;
   for (std::size_t i = 1; i < list.size(); ++i) {
-    if (list[i].empty()) continue;
+    if (!IsListEntry(list[i])) continue;  // only entries are printed
     ListEntry e = SplitListEntry(list[i]);
     scaled.push_back(ScaleItemLine(e.itemLine, e.factor, st.valueWarning));
   }

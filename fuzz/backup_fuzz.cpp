@@ -57,7 +57,14 @@ void CheckBackUp(const std::string& bytes, const std::string& vlt) {
                "a refused restore changed the data file");
     return;
   }
-  for (const ArchivedFile& f : a.files) FUZZ_CHECK(scratch.Read(f.name) == f.bytes, "a restored file differs");
+  for (const ArchivedFile& f : a.files) {
+    // What is made from the data (the export, the print files) is not put
+    // back; none was here.
+    if (IsMadeFromUserData(kUser, f.name))
+      FUZZ_CHECK(!scratch.Has(f.name), "a restore put back a file made from the data");
+    else
+      FUZZ_CHECK(scratch.Read(f.name) == f.bytes, "a restored file differs");
+  }
   // The files as they were are kept in the safety back-up.
   if (!vlt.empty()) {
     BackUpArchive safety;

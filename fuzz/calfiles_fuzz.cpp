@@ -27,7 +27,10 @@ namespace {
 constexpr const char* kCal = "ANNA.CAL";
 constexpr const char* kWorking = "ANNA.T01";
 
-bool OpensBlock(const std::string& line) { return line.empty() || static_cast<unsigned char>(line[0]) != 0x01; }
+// Only a day header opens a block; a line that is neither a header nor an
+// entry belongs to the block it stands in and is no entry of it.
+bool OpensBlock(const std::string& line) { return line.size() >= 3 && line[2] == '/'; }
+bool IsEntry(const std::string& line) { return !line.empty() && static_cast<unsigned char>(line[0]) == 0x01; }
 
 std::vector<std::string> FileLines(const std::string& name) {
   Scratch& scratch = Scratch::Get();
@@ -76,7 +79,7 @@ void CheckRebuild(CounterState& st, const std::vector<std::string>& before) {
   for (const std::string& l : cal) {
     if (OpensBlock(l))
       dates.push_back(l.substr(0, 8));
-    else if (!dates.empty())
+    else if (!dates.empty() && IsEntry(l))
       ++entries;
   }
   FUZZ_CHECK(st.DateTable == dates, "the date table is not the file's headers");
@@ -113,11 +116,14 @@ void CheckRecall(bool made, const std::vector<std::string>& cal, const std::stri
   if (!made) return;
   std::vector<std::string> t01 = FileLines(kWorking);
   Blocks blocks = BlocksOf(cal);
-  // The first line that starts with the date opens the block recalled.
-  auto it = std::find_if(cal.begin(), cal.end(), [&](const std::string& l) { return l.substr(0, 8) == d; });
+  // The first header of the date opens the block recalled: the header and
+  // the block's entries, what is neither left out.
+  auto it = std::find_if(cal.begin(), cal.end(),
+                         [&](const std::string& l) { return OpensBlock(l) && l.substr(0, 8) == d; });
   FUZZ_CHECK(it != cal.end(), "a working list file recalled for a date the file does not hold");
   std::vector<std::string> block{*it};
-  for (++it; it != cal.end() && !OpensBlock(*it); ++it) block.push_back(*it);
+  for (++it; it != cal.end() && !OpensBlock(*it); ++it)
+    if (IsEntry(*it)) block.push_back(*it);
   FUZZ_CHECK(t01 == block, "the recalled working list is not the date's block");
 }
 
@@ -162,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool stored = d.size() >= 3 && d[2] == '/' && d != "12/21/93";
         std::string wanted = stored ? d : ToStoredDate(d);
         std::string weight = st.CounterWeight;
-        bool made = RecallDay(st, d, stored ? DateForm::Stored : DateForm::Shown);
+        bool made = RecallDay(st, d, stored ? DateOrder::Stored : DateOrder::Shown);
         if (!scratch.Has(kCal)) FUZZ_CHECK(!made, "a day recalled without a calorie list file");
         CheckRecall(made, cal, wanted);
         if (!made) FUZZ_CHECK(st.CounterWeight == weight, "a failed recall changed the weight");

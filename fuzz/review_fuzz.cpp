@@ -44,9 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                "\"no data\" changed a data file holding text, or kept an empty one");
     return 0;
   }
-  // Nothing edited: every day record with a date that fits in the table is
-  // in the saved file, without its blanks and tabs.
-  if (lines.size() - 1 >= static_cast<size_t>(kReviewSlots)) return 0;
+  // Nothing edited: every day record is in the saved file, without its
+  // blanks and tabs.
   std::set<std::string> saved;
   for (const std::string& l : LinesOf(scratch.Read("ANNA.VLT"))) saved.insert(l);
   FUZZ_CHECK(!saved.empty(), "the save lost the revision line");

@@ -98,13 +98,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Record added = Parse(now.back());
   FUZZ_CHECK(added.page == 2 && added.line == 3 && added.factor == "1.5", "a tag record does not read back");
 
-  // The transfer appends one entry a record that names an item.
+  // The transfer appends one entry a record that names an item (a chart
+  // line without its item marker is none).
   std::vector<std::string> before = scratch.Has(kWorking) ? LinesOf(scratch.Read(kWorking)) : std::vector<std::string>{};
   size_t named = 0;
   for (const std::string& t : now) {
     Record r = Parse(t);
     if (r.page >= 1 && r.line >= 1 && r.line <= kPageLines &&
-        static_cast<long long>(r.page) * kPageLines - kPageLines + r.line <= b.ItemCount())
+        static_cast<long long>(r.page) * kPageLines - kPageLines + r.line <= b.ItemCount() &&
+        b.ItemAt(r.page, r.line).rfind('\x01', 0) == 0)
       ++named;
   }
   TransferTags(st, b);

@@ -75,10 +75,10 @@ void CheckTidy(const std::string& vlt) {
   std::set<std::string> dates;
   for (const std::string& r : after.records)
     if (IsDayRecord(r)) FUZZ_CHECK(dates.insert(DateKey(r)).second, "two records of one date after the tidy pass");
-  // Below the bound no record goes but for a later one of its date; a
-  // record's date may have been turned from the old form into the stored
-  // one, so only a date that cannot be of the old form is looked for.
-  if (before.records.size() < static_cast<size_t>(kTidyMaxRecords)) {
+  // No record goes but for a later one of its date; a record's date may
+  // have been turned from the old form into the stored one, so only a date
+  // that cannot be of the old form is looked for.
+  {
     FUZZ_CHECK(after.records.size() <= before.records.size(), "the tidy pass made records");
     for (const std::string& r : before.records) {
       if (!IsDayRecord(r)) continue;

@@ -32,7 +32,28 @@ long WholeValue(std::string_view s) {
   return static_cast<long>(v);
 }
 
+// The day number of a year, month and day; a month above 12 or a day past
+// the month's end counts on.
+long JulianDay(long year, long month, long day) {
+  if (month > 2) {
+    month -= 3;
+  } else {
+    month += 9;
+    year -= 1;
+  }
+  long c = FloorDiv(year, 100);
+  long ya = year - 100 * c;
+  return FloorDiv(146097 * c, 4) + FloorDiv(1461 * ya, 4) + FloorDiv(153 * month + 2, 5) + day + 1721119;
+}
+
 }  // namespace
+
+// POSIX reads %y the same way.
+constexpr long kFirstYearOf1900s = 69;
+
+long FullYear(long twoDigitYear) {
+  return twoDigitYear + (twoDigitYear >= 0 && twoDigitYear < kFirstYearOf1900s ? 2000 : 1900);
+}
 
 long DayNumber(std::string_view d) {
   std::string work;
@@ -52,19 +73,16 @@ long DayNumber(std::string_view d) {
   if (month == 0) month = WholeValue(LeftText(work, 2));
   long day = WholeValue(MidText(work, 3, 2));
   long year = WholeValue(MidText(work, 5));
-  if (work.size() == 6) year += 1900;
+  if (work.size() == 6) year = FullYear(year);
   if (month == 0 || day == 0 || year == 0) return -1;
   // Dates far outside any calendar would overflow the arithmetic below.
   if (std::labs(month) > 100000 || std::labs(day) > 10000000 || std::labs(year) > 1000000) return -1;
-  if (month > 2) {
-    month -= 3;
-  } else {
-    month += 9;
-    year -= 1;
-  }
-  long c = FloorDiv(year, 100);
-  long ya = year - 100 * c;
-  return FloorDiv(146097 * c, 4) + FloorDiv(1461 * ya, 4) + FloorDiv(153 * month + 2, 5) + day + 1721119;
+  return JulianDay(year, month, day);
+}
+
+long CalendarDayNumber(const CalendarDate& d) {
+  if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.year < 1) return -1;
+  return JulianDay(d.year, d.month, d.day);
 }
 
 std::string PadNumber(long x, int w) {
@@ -76,7 +94,7 @@ std::string PadNumber(long x, int w) {
   return RightText(padded, width);
 }
 
-std::string FormatDate(long n, int form) {
+std::string FormatDate(long n, DateForm form) {
   if (n < 1721426 || n > 2524593) return "ERROR";
   long j = n - 1721119;
   long y = FloorDiv(4 * j - 1, 146097);
@@ -99,28 +117,23 @@ std::string FormatDate(long n, int form) {
   std::string name = kMonthNames[m - 1];
   std::string mon = name.substr(0, 3);
   switch (form) {
-    case 0: return mm + "/" + dd + "/" + yy;
-    case 1: return mm + "/" + dd + "/" + yyyy;
-    case 2: return mm + dd + yy;
-    case 3: return mm + dd + yyyy;
-    case 4: return dd + "-" + mon + "-" + yy;
-    case 5: return dd + "-" + mon + "-" + yyyy;
-    case 6: return yy + mm + dd;
-    case 7: return yyyy + mm + dd;
-    case 8: return name + " " + std::to_string(d) + ", " + yyyy;
-    case 9: return std::to_string(d) + " " + name + ", " + yyyy;
-    default: return "ERROR";
+    case DateForm::Shown: return mm + "/" + dd + "/" + yy;
+    case DateForm::ShownLong: return mm + "/" + dd + "/" + yyyy;
+    case DateForm::Digits: return mm + dd + yy;
+    case DateForm::DigitsLong: return mm + dd + yyyy;
+    case DateForm::DayMonth: return dd + "-" + mon + "-" + yy;
+    case DateForm::DayMonthLong: return dd + "-" + mon + "-" + yyyy;
+    case DateForm::YearFirst: return yy + mm + dd;
+    case DateForm::YearFirstLong: return yyyy + mm + dd;
+    case DateForm::Written: return name + " " + std::to_string(d) + ", " + yyyy;
+    case DateForm::WrittenDayFirst: return std::to_string(d) + " " + name + ", " + yyyy;
   }
+  return "ERROR";  // a value outside the forms
 }
 
 void ConvertDateForm(std::string& d, std::string_view order) {
-  if (order == "mdy") {
-    if (NumericValue(RightText(d, 2)) > 31) return;
-    d = RightText(d, 5) + "/" + LeftText(d, 2);
-  } else if (order == "ymd") {
-    if (NumericValue(LeftText(d, 2)) > 31) return;
-    d = RightText(d, 2) + "/" + LeftText(d, 5);
-  }
+  if (order == "mdy") d = ToShownDate(d);
+  else if (order == "ymd") d = ToStoredDate(d);
 }
 
 void ConvertDateForm(Console& con, std::string& d, std::string_view order) {
@@ -137,14 +150,39 @@ void StepDate(int op, std::string& d) {
     if (op == 1) ++n;
     if (op == 2) --n;
   }
-  d = FormatDate(n, 0);
+  d = FormatDate(n, DateForm::Shown);
+}
+
+bool HasDateShape(std::string_view d) {
+  if (d.size() != 8 || d[2] != '/' || d[5] != '/') return false;
+  for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
+    if (d[i] < '0' || d[i] > '9') return false;
+  return true;
 }
 
 bool IsCalendarDate(std::string_view mdy) {
-  if (mdy.size() != 8 || mdy[2] != '/' || mdy[5] != '/') return false;
-  for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
-    if (mdy[i] < '0' || mdy[i] > '9') return false;
-  return FormatDate(DayNumber(mdy), 0) == mdy;
+  return HasDateShape(mdy) && FormatDate(DayNumber(mdy), DateForm::Shown) == mdy;
+}
+
+long StoredDayNumber(std::string_view ymd) {
+  if (!HasDateShape(ymd)) return -1;
+  std::string shown = std::string(ymd.substr(3)) + "/" + std::string(ymd.substr(0, 2));
+  return IsCalendarDate(shown) ? DayNumber(shown) : -1;
+}
+
+std::string TimeOrderKey(std::string_view ymd) {
+  if (!HasDateShape(ymd)) return std::string(ymd);
+  return PadNumber(FullYear(WholeValue(ymd.substr(0, 2))), 4) + std::string(ymd.substr(2));
+}
+
+std::string DateEntryProblem(std::string_view typed) {
+  return IsCalendarDate(typed) ? std::string() : std::string(kDateEntryHint);
+}
+
+std::string IsoDate(long n) {
+  std::string t = FormatDate(n, DateForm::YearFirstLong);
+  if (t == "ERROR") return "";
+  return t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2);
 }
 
 // A pair above 31 can only be a year: a date that starts with one is
@@ -161,7 +199,9 @@ std::string ToShownDate(std::string_view ymd) {
 
 std::string SystemDate(Console& con) {
   CalendarDate d = con.plat.Today();
-  return PadNumber(d.month, 2) + "/" + PadNumber(d.day, 2) + "/" + PadNumber(d.year, 2);
+  std::string shown = FormatDate(CalendarDayNumber(d), DateForm::Shown);
+  // A clock that gives no calendar day still gives a text of the shape.
+  return shown == "ERROR" ? PadNumber(d.month, 2) + "/" + PadNumber(d.day, 2) + "/" + PadNumber(d.year, 2) : shown;
 }
 
 }  // namespace velt

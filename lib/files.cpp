@@ -24,7 +24,7 @@ namespace {
 long faultCountdown = -1;
 long faultBytesWritten = 0;
 
-// Counts one low-level write or rename towards an injected fault.
+// Counts one low-level write, rename or removal towards an injected fault.
 bool FaultNow() {
   if (faultCountdown < 0) return false;
   if (faultCountdown == 0) {
@@ -311,6 +311,14 @@ std::string ReadBytes(const std::string& disk, const std::string& name) {
   return bytes;
 }
 
+// The scratch copy a new or replacing file is written under before it
+// takes its place: "." + the file's name + "." + six letters and digits
+// that mkstemp picks.
+constexpr std::size_t kScratchTail = 6;
+std::string ScratchTemplate(const std::string& dirPrefix, const std::string& base) {
+  return dirPrefix + "." + base + "." + std::string(kScratchTail, 'X');
+}
+
 // Whether a write waits until its bytes are on the disk.  Only a file the
 // suite can make again at any time (a search result, the hand-over file)
 // is not synced.
@@ -335,7 +343,7 @@ std::string WriteNewFileBeside(const std::string& target, const std::string& byt
                                Sync sync) {
   std::string dir = DirectoryOf(target);
   std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-  std::string scratch = (dir == "." ? std::string() : dir + "/") + "." + base + ".XXXXXX";
+  std::string scratch = ScratchTemplate(dir == "." ? std::string() : dir + "/", base);
   Fd fd(::mkostemp(scratch.data(), O_CLOEXEC));
   if (fd.fd < 0) ThrowFileError(errno, name);
   try {
@@ -520,7 +528,7 @@ bool CreateNewFile(const std::string& name, const std::string& bytes, Sync sync)
   struct stat st;
   // There in another spelling, or there (a dangling link counts too).
   if (disk != name || PendingFor(name) != nullptr || ::lstat(name.c_str(), &st) == 0) return false;
-  std::string scratch = "." + name + ".XXXXXX";
+  std::string scratch = ScratchTemplate("", name);
   Fd fd(::mkostemp(scratch.data(), O_CLOEXEC));
   if (fd.fd < 0) ThrowFileError(errno, name);
   bool made = false;
@@ -584,6 +592,46 @@ bool ReadWholeFile(const std::string& name, std::string& bytes) {
   if (!S_ISREG(st.st_mode)) return false;
   ReadRest(fd.fd, name, bytes);
   return true;
+}
+
+bool IsLeftScratchName(const std::string& name) {
+  // "." + a name the suite writes (never a hidden one) + "." + the tail.
+  if (name.size() < 3 + kScratchTail || name[0] != '.' || name[name.size() - kScratchTail - 1] != '.') return false;
+  std::string base = name.substr(1, name.size() - kScratchTail - 2);
+  if (!IsPlainFileName(base) || base[0] == '.') return false;
+  // mkstemp's six characters are drawn from letters of both cases and
+  // digits; a tail of one kind only ("backup", "OLDONE") is a word someone
+  // chose, not one the suite was given.
+  bool lower = false, upper = false, digit = false;
+  for (char c : name.substr(name.size() - kScratchTail)) {
+    if (c >= 'a' && c <= 'z') lower = true;
+    else if (c >= 'A' && c <= 'Z') upper = true;
+    else if (c >= '0' && c <= '9') digit = true;
+    else return false;
+  }
+  return lower + upper + digit >= 2;
+}
+
+int RemoveLeftScratchFiles() {
+  std::vector<std::string> left;
+  if (DIR* dir = ::opendir(".")) {
+    while (dirent* e = ::readdir(dir)) {
+      std::string entry = e->d_name;
+      if (!IsLeftScratchName(entry)) continue;
+      // Only a plain file of the user's, beside the file it was to become
+      // (or a link to it): never a link, a folder or another user's file.
+      std::string base = entry.substr(1, entry.size() - kScratchTail - 2);
+      struct stat st, target;
+      if (::lstat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+          ::lstat(base.c_str(), &target) == 0)
+        left.push_back(entry);
+    }
+    ::closedir(dir);
+  }
+  int removed = 0;
+  for (const std::string& name : left)
+    if (::unlink(name.c_str()) == 0) ++removed;
+  return removed;
 }
 
 std::vector<std::string> ListFiles() {
@@ -720,6 +768,9 @@ void RemoveFile(const std::string& name) {
     NoteDirectoryChange(disk, false);
     return;
   }
+  // Removing a file is a step a crash may come before, like a write.
+  struct stat st;
+  if (::lstat(disk.c_str(), &st) == 0 && FaultNow()) ThrowFileError(ENOSPC, name);
   if (::unlink(disk.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, name);
   NoteDirectoryChange(disk, false);
 }
@@ -788,6 +839,7 @@ void SaveTogether::Finish() {
   //    already takes care of.
   for (const std::string& disk : g.order) {
     if (!g.files[disk].removed) continue;
+    if (FaultNow()) ThrowFileError(ENOSPC, disk);  // a step a crash may come before
     if (::unlink(disk.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, disk);
     NoteDirectoryChange(disk, false);
   }

@@ -80,6 +80,16 @@ std::string ReadBytes(const std::string& name);
 // past kMaxFileBytes is VeltError 7.
 bool ReadWholeFile(const std::string& name, std::string& bytes);
 
+// The scratch copies a replace or a new file is written under and that a
+// crash or a kill left behind: ".<name>.XXXXXX", with mkstemp's six
+// letters and digits.  RemoveLeftScratchFiles deletes, in the current
+// directory, those that are plain files of the user's and stand beside the
+// file they were to become (a link to it counts), and gives back how many.
+// Only while no program of the suite writes: v302 calls it at its start,
+// with the data folder's lock held.
+bool IsLeftScratchName(const std::string& name);
+int RemoveLeftScratchFiles();
+
 // The names of the regular files of the current directory, in byte order.
 std::vector<std::string> ListFiles();
 
@@ -130,10 +140,10 @@ void ForgetDirectoryNames();
 [[noreturn]] void ThrowFileError(int err, const std::string& name);
 
 // Lets a test make the next file operations fail, to prove that no step
-// loses data: after `writesBeforeFault` more successful low-level writes or
-// renames, the following one fails with ENOSPC, a write after putting its
-// first `bytesWritten` bytes on disk (a disk that fills part-way).  -1
-// switches it off.
+// loses data: after `writesBeforeFault` more successful low-level writes,
+// renames or removals, the following one fails with ENOSPC (a crash just
+// before that step), a write after putting its first `bytesWritten` bytes
+// on disk (a disk that fills part-way).  -1 switches it off.
 void InjectFileFault(long writesBeforeFault, long bytesWritten = 0);
 
 }  // namespace velt

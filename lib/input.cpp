@@ -318,21 +318,46 @@ std::string CleanText(std::string_view text, int mask) {
 bool DateFieldCancelled(Console& con, EditField& field, const std::string& fallback,
                         const std::function<void(const std::string&)>& onStep) {
   const std::string blank(static_cast<std::size_t>(field.maxLen), ' ');
+  auto showField = [&] {
+    PrintAt(con, field.row, field.startCol, blank);
+    PrintAt(con, field.row, field.startCol, field.text);
+  };
+  // The date the field offers: the one it opened with, or the last day a
+  // step reached.  A typed text that is no day of the calendar gives way to
+  // it at Enter.
+  std::string offered = CleanText(field.text, 2);
+  if (!IsCalendarDate(offered)) offered = fallback;
+  bool hinted = false;
   for (;;) {
     ShowCursorAt(con, field.row, field.col);
     KeyPair k = WaitForAnyKeyOrMouse(con);
+    if (hinted) {
+      WriteCentered(con, kDateHintRow, std::string(kDateEntryHint.size(), ' '));
+      hinted = false;
+    }
     if (k.key == keys::Esc) return true;
-    if (k.key == keys::Enter) return false;
+    if (k.key == keys::Enter) {
+      const std::string typed = CleanText(field.text, 2);
+      if (typed.empty() || typed == offered || DateEntryProblem(typed).empty()) return false;
+      WriteCentered(con, kDateHintRow, kDateEntryHint);
+      hinted = true;
+      field.text = offered;
+      field.pos = 1;
+      field.col = field.startCol;
+      showField();
+      continue;
+    }
     int step = 0;
     if ((k.key == 0 && k.scan == keys::Up) || k.key == '+') step = 1;
     if ((k.key == 0 && k.scan == keys::Down) || k.key == '-') step = 2;
     if (step != 0) {
-      // One day forward or back; the cursor stays where it is.
+      // One day forward or back, counting on from what the field holds (a
+      // typed 02/30/93 is 2 March); the cursor stays where it is.
       StepDate(step, field.text);
       field.text = CleanText(field.text, 8);
       if (field.text == "ERROR") field.text = fallback;
-      PrintAt(con, field.row, field.startCol, blank);
-      PrintAt(con, field.row, field.startCol, field.text);
+      if (IsCalendarDate(field.text)) offered = field.text;
+      showField();
       onStep(field.text);
       continue;
     }

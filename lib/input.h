@@ -106,10 +106,16 @@ struct EditField {
 // counter's date): Up or "+" steps the date in the field a day forward,
 // Down or "-" a day back (a step that comes out as "ERROR" gives fallback
 // instead) and tells onStep the new date; digits and "/" are typed with the
-// editing keys; Alt+F1 shows the free memory.  Ends on Enter, or on Esc,
-// which it reports; the field's text is then what was typed or stepped.
+// editing keys; Alt+F1 shows the free memory.  Ends on Esc, which it
+// reports, or on Enter with an empty field or a day of the calendar typed
+// as mm/dd/yy; any other text at Enter gives the field back the date it
+// offered (the one it opened with, or the last day a step reached), and
+// the dialogue says kDateEntryHint on its free line until the next key.
+// The field's text is then what was typed or stepped.
 bool DateFieldCancelled(Console& con, EditField& field, const std::string& fallback,
                         const std::function<void(const std::string&)>& onStep);
+// The free line of the date dialogues' windows, under their instructions.
+inline constexpr int kDateHintRow = 7;
 // How long a date entry shows the date it took before its window closes.
 inline constexpr double kDateAcceptPause = 0.25;
 

@@ -105,7 +105,8 @@ void AskTodayDate(V302State& s) {
   }
   WriteInWindow(con, 6, 8, "  or enter desired date as mm/dd/yy");
 
-  if (s.TodayDate.empty()) s.TodayDate = SystemDate(con);
+  // The hand-over's date when it names a day, else the machine's.
+  if (!IsCalendarDate(s.TodayDate)) s.TodayDate = SystemDate(con);
   SetTextPair(con, 7, 1);
   PrintAt(con, kDateRow, kDateCol, s.TodayDate);
   const std::string startDate = s.TodayDate;

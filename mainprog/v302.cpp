@@ -11,6 +11,7 @@
 #include "mainmenu.h"
 #include "v302state.h"
 #include "text.h"
+#include "userdata.h"
 #include "windows.h"
 
 namespace velt {
@@ -86,6 +87,10 @@ void RunExitSequence(V302State& s) {
 
 void RunV302(V302State& s, const std::vector<std::string>& args) {
   Console& con = s.con;
+  // The scratch copies of replaces that a crash or a kill cut off: no
+  // program of the suite writes now (on the terminal the data folder's
+  // lock is held before any program of the suite starts).
+  RemoveLeftScratchFiles();
   LoadDefaultTables(con);
   DetectMouse(con);
   if (con.mouseActive) ReadMouseSpeedFile(con);
@@ -97,6 +102,9 @@ void RunV302(V302State& s, const std::vector<std::string>& args) {
   h.display = s.display;
   bool handedOver = ReadHandOver(h);
   if (handedOver) {
+    // Records a cut-off counter exit left waiting belong to the user it
+    // was handed: they are settled before any program may change his file.
+    SettlePendingRecords(h.UserName);
     s.UserName = h.UserName;
     s.display = h.display;
     s.TodayDate = h.TodayDate;

@@ -97,11 +97,7 @@ std::string CheckWeightEntry(const std::string& entry, bool kilograms) {
   return "";
 }
 
-std::string CheckDateEntry(const std::string& entry) {
-  if (entry.size() != 8 || entry[2] != '/' || entry[5] != '/') return "A date is typed as mm/dd/yy, such as 01/15/94";
-  if (!IsCalendarDate(entry)) return "There is no such day as " + entry;
-  return "";
-}
+std::string CheckDateEntry(const std::string& entry) { return DateEntryProblem(entry); }
 
 std::string CheckAgeEntry(const std::string& entry) {
   if (!IsDigits(entry) || IntegerValue(entry) < kLeastAge || IntegerValue(entry) > kMostAge)

@@ -11,10 +11,7 @@ namespace velt {
 
 namespace {
 
-long DayOfStored(const std::string& stored) {
-  std::string shown = ToShownDate(stored);
-  return IsCalendarDate(shown) ? DayNumber(shown) : -1;
-}
+long DayOfStored(const std::string& stored) { return StoredDayNumber(stored); }
 
 CalorieAverage AverageOver(const std::vector<std::pair<long, double>>& days, long lastDay, int span) {
   CalorieAverage a;

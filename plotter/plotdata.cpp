@@ -42,17 +42,6 @@ const std::vector<GraphInfo> kGraphs = {
     {GraphKind::NetCalories, "N  Net calories", "Net calories", true},
 };
 
-// A stored date yy/mm/dd as a day number, or -1 unless it names a real day.
-long StoredDay(const std::string& date) {
-  if (date.size() != 8 || date[2] != '/' || date[5] != '/') return -1;
-  for (int i : {0, 1, 3, 4, 6, 7})
-    if (date[static_cast<size_t>(i)] < '0' || date[static_cast<size_t>(i)] > '9') return -1;
-  std::string shown = ToShownDate(date);
-  long n = DayNumber(shown);
-  if (n < 0 || FormatDate(n, 0) != shown) return -1;
-  return n;
-}
-
 std::vector<std::string> Items(const std::string& line) {
   std::vector<std::string> items;
   size_t start = 0;
@@ -106,7 +95,7 @@ PlotData BuildPlotData(const std::string& revisionLine, const std::vector<std::s
   for (const std::string& line : records) {
     if (!IsDayRecord(line)) continue;
     DayRecord r = ReadDayRecord(line);
-    long n = StoredDay(r.date);
+    long n = StoredDayNumber(r.date);
     if (n < 0) {
       ++data.unreadable;
       continue;
@@ -319,7 +308,7 @@ std::vector<size_t> LabelledSlots(const Graph& g) {
   return out;
 }
 
-std::string ShownDay(long day) { return FormatDate(day, 0); }
+std::string ShownDay(long day) { return FormatDate(day, DateForm::Shown); }
 
 std::string SlotLabel(const Slot& s) { return LeftText(ShownDay(s.firstDay), 5); }
 

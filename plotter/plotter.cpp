@@ -13,11 +13,8 @@ void RunPlotter(PlotterState& s, const HandOver& h) {
   s.UserName = h.UserName;
   s.TodayDate = h.TodayDate;
   ReadSettingsFile(s.UserName, s.display);
-  s.today = DayNumber(s.TodayDate);
-  if (s.today < 0) {
-    CalendarDate d = s.con.plat.Today();
-    s.today = DayNumber(PadNumber(d.month, 2) + "/" + PadNumber(d.day, 2) + "/" + PadNumber(d.year, 4));
-  }
+  s.today = IsCalendarDate(s.TodayDate) ? DayNumber(s.TodayDate) : -1;
+  if (s.today < 0) s.today = CalendarDayNumber(s.con.plat.Today());
   s.data = LoadPlotData(s.UserName);
   RunGraphMenu(s);
 }

@@ -29,6 +29,8 @@ constexpr int kBarCol = 2, kBarWidth = 78;
 
 // Column widths of a row: date, weight, then the nine sums.
 constexpr int kDateWidth = 8;
+constexpr double kDateHintPause = 2;  // seconds the refusal of a typed date stays
+constexpr int kHintTop = 12, kHintTopAbove = 4;  // its window, under or over the edited row
 constexpr std::array<int, 10> kPoundWidths = {5, 8, 7, 6, 6, 6, 6, 6, 6, 5};
 constexpr std::array<int, 10> kKiloWidths = {6, 7, 7, 6, 6, 6, 6, 6, 6, 5};
 
@@ -146,6 +148,25 @@ std::string RowText(const RowFields& r, bool kiloMode) {
   return text;
 }
 
+// The slot of the latest day (by day number, the later slot of equal
+// days), 0 when no record has a date of the calendar.  The file keeps its
+// records in the byte order of their yy/mm/dd dates, so a history from 1999
+// into 2000 holds the 2000 days first: the latest is not always last.
+int LatestDataSlot(const ReviewState& s) {
+  int slot = 0;
+  long latest = -1;
+  for (int j = 1; j <= s.N(); ++j) {
+    const std::string& line = s.RecordTable[static_cast<size_t>(j - 1)];
+    if (!IsDayRecord(line)) continue;
+    long day = StoredDayNumber(SplitItemLine(line)[0]);
+    if (day >= 0 && day >= latest) {
+      latest = day;
+      slot = j;
+    }
+  }
+  return slot;
+}
+
 void DrawPage(ReviewState& s) {
   Console& con = s.con;
   ClearInside(con);
@@ -180,10 +201,9 @@ void DrawPage(ReviewState& s) {
   con.plat.StartProgram(kMainProgramFile);
 }
 
-// Reads the user data file into the record table.  When the records fill
-// slot 400, the 99 oldest are left out; should still more than 400 remain,
-// the oldest are left out until the newest 400 fit.  The file on disk is
-// not changed until the save.
+// Reads every record of the user data file into the record table, however
+// many there are: the table pages through the whole history.  The file on
+// disk is not changed until the save.
 void LoadUserFile(ReviewState& s) {
   s.UserFile = UserFileName(s.UserName);
   s.RevisionLine.clear();
@@ -192,13 +212,7 @@ void LoadUserFile(ReviewState& s) {
     std::vector<std::string> lines = ReadLines(s.UserFile, std::numeric_limits<size_t>::max());
     if (lines.empty() || lines[0].empty()) ShowNoData(s, lines);
     s.RevisionLine = lines[0];
-    size_t records = lines.size() - 1;
-    size_t skip = 0;
-    if (records >= static_cast<size_t>(kReviewSlots)) {
-      skip = kReviewDropOldest;
-      if (records - skip > static_cast<size_t>(kReviewSlots)) skip = records - kReviewSlots;
-    }
-    s.RecordTable.assign(lines.begin() + 1 + static_cast<long>(skip), lines.end());
+    s.RecordTable.assign(std::make_move_iterator(lines.begin() + 1), std::make_move_iterator(lines.end()));
   }
   s.KiloMode = KilogramMode();
   Console& con = s.con;
@@ -210,6 +224,21 @@ void LoadUserFile(ReviewState& s) {
 // ---- editing -----------------------------------------------------------------
 
 std::string PadLeading(const std::string& v, int width) { return RightAligned(v, width); }
+
+// A typed date is a day of the calendar as mm/dd/yy; an empty field erases
+// the day, and the date the row showed (whatever the file held) is kept.
+bool DateFieldTakes(const std::string& typed, const std::string& shown) {
+  std::string date = CleanText(typed, 2);
+  return date.empty() || date == CleanText(shown, 2) || DateEntryProblem(date).empty();
+}
+
+// The one line that refuses a typed date, in a window of its own clear of
+// the row being edited; the caller closes it.
+void OpenDateHint(Console& con, int editedRow) {
+  const int top = editedRow >= kHintTop && editedRow < kHintTop + 3 ? kHintTopAbove : kHintTop;
+  OpenWindow(con, top, 20, 3, 40, PairAttr(con, 5, 2), 2, 0, 0);
+  WriteCentered(con, 1, kDateEntryHint);
+}
 
 // Edits the current row field by field and puts the rebuilt record into
 // its slot.  The fields start from the row's own record line, so that a row
@@ -234,12 +263,34 @@ void EditRow(ReviewState& s) {
   SetTextPair(con, 7, 1);
   int screenRow = s.CurrentRow + 1;
   bool weightReached = false;
+  const std::string shownDate = r.date;
+  bool hinted = false;
   for (size_t i = 0; i < fields.size(); ++i) {
     const Field& f = fields[i];
     std::string initial = PadLeading(*f.value, f.spot.width);
     std::string text;
     bool esc = EditText(con, screenRow, f.spot.col, f.spot.width, text, initial);
     *f.value = text;
+    if (hinted) {
+      CloseWindow(con);
+      hinted = false;
+    }
+    if (i == 0 && !DateFieldTakes(text, shownDate)) {
+      // The row keeps its date; the field is offered again, with the line
+      // that says why until it is left.  Esc leaves the row with its date.
+      r.date = shownDate;
+      PrintAt(con, screenRow, f.spot.col, PadLeading(r.date, f.spot.width));
+      OpenDateHint(con, screenRow);
+      if (esc) {
+        PauseParked(con, kDateHintPause);
+        CloseWindow(con);
+        break;
+      }
+      SetTextPair(con, 7, 1);
+      hinted = true;
+      --i;
+      continue;
+    }
     if (i == 1) weightReached = true;
     if (esc) break;
   }
@@ -251,7 +302,14 @@ void EditRow(ReviewState& s) {
   if (s.KiloMode) weight = weightReached ? PoundsOfKilogramField(r.kilos, stored[1]) : stored[1];
   // The length is that of the date without the blanks the field added.
   std::string date = CleanText(r.date, 2);
-  if (date.size() == 8) date = ToStoredDate(date);
+  if (date == CleanText(shownDate, 2) && !(ToShownDate(stored[0]) == stored[0] && IsCalendarDate(stored[0]))) {
+    // Left as shown: the date goes back as stored, also one that names no
+    // day (26/13/45 shows as it is, and turned it would become 45/26/13).
+    // Only a date of the old mm/dd/yy form is turned.
+    date = CleanText(stored[0], 2);
+  } else if (date.size() == 8) {
+    date = ToStoredDate(date);
+  }
   line = CleanText(BuildDayRecord(date, weight, r.sums), 2);
 }
 
@@ -315,10 +373,12 @@ void RunTable(ReviewState& s) {
         page = 1;
         row = 1;
         break;
-      case keys::End:
-        page = lastPage;
-        row = RowsOnPage(s, lastPage);
+      case keys::End: {
+        int slot = LatestDataSlot(s);
+        page = slot == 0 ? lastPage : (slot - 1) / kReviewPageRows + 1;
+        row = slot == 0 ? RowsOnPage(s, lastPage) : (slot - 1) % kReviewPageRows + 1;
         break;
+      }
       default:
         break;
     }

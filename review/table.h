@@ -12,8 +12,6 @@
 
 namespace velt {
 
-inline constexpr int kReviewSlots = 400;       // record table: slots 1..400
-inline constexpr int kReviewDropOldest = 99;   // dropped when slot 400 fills
 inline constexpr int kReviewPageRows = 22;     // table rows on one page
 
 int DayreviewMain(Platform& platform, const std::vector<std::string>& args);

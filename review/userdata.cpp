@@ -33,13 +33,6 @@ constexpr double kMaxDay = 31;
 // its last two characters to the front, which for any other text (a torn
 // or foreign record) gives a new text to turn again at every pass.  A date
 // turned once never reads as old again.
-bool HasDateShape(const std::string& date) {
-  if (date.size() != 8 || date[2] != '/' || date[5] != '/') return false;
-  for (size_t i : {0, 1, 3, 4, 6, 7})
-    if (date[i] < '0' || date[i] > '9') return false;
-  return true;
-}
-
 bool HoldsOldDateForm(const std::string& date) {
   if (!HasDateShape(date)) return false;
   double month = NumericValue(LeftText(date, 2)), day = NumericValue(MidText(date, 4, 2));
@@ -156,22 +149,16 @@ void WriteUserFile(const std::string& userName, const std::string& revisionLine,
   ReplaceFileLines(UserFileName(userName), lines);
 }
 
-void TidyUserFile(const std::string& userName) {
-  UserFile u = ReadUserFile(userName);
-  if (!u.found) return;
-  // Only a file of the current revision holds day records; an older one
-  // waits, in its own order, for the translation at the next start.
-  if (!IsCurrentRevision(u.revisionLine)) return;
+namespace {
 
+// The tidy pass over records in memory: dates of the old form turned, one
+// record per date (the later wins), sorted.  Every record is kept, however
+// many there are: the file is the user's whole history, and the graphs
+// read it back to the first day.
+std::vector<std::string> TidiedRecords(const std::vector<std::string>& lines) {
   std::vector<std::string> records;
-  records.reserve(u.records.size());
-  for (const std::string& line : u.records) records.push_back(WithStoredDateForm(line));
-
-  // Bounded: on reaching the limit the oldest records (the first in the
-  // file) go, once per pass; every record after them is kept.
-  if (records.size() >= static_cast<size_t>(kTidyMaxRecords))
-    records.erase(records.begin(), records.begin() + kTidyDropOldest);
-
+  records.reserve(lines.size());
+  for (const std::string& line : lines) records.push_back(WithStoredDateForm(line));
   if (records.size() > 1) {
     // One record per date: the later record for a date wins.
     std::vector<std::string> kept;
@@ -184,7 +171,76 @@ void TidyUserFile(const std::string& userName) {
     std::sort(kept.begin(), kept.end());
     records = std::move(kept);
   }
-  WriteUserFile(userName, u.revisionLine, records);
+  return records;
+}
+
+}  // namespace
+
+void TidyUserFile(const std::string& userName) {
+  UserFile u = ReadUserFile(userName);
+  if (!u.found) return;
+  // Only a file of the current revision holds day records; an older one
+  // waits, in its own order, for the translation at the next start.
+  if (!IsCurrentRevision(u.revisionLine)) return;
+  WriteUserFile(userName, u.revisionLine, TidiedRecords(u.records));
+}
+
+void StoreDayRecords(const std::string& userName, const std::vector<std::string>& records) {
+  std::vector<std::string> added;
+  for (const std::string& r : records)
+    if (!r.empty()) added.push_back(r);
+  if (added.empty()) {
+    TidyUserFile(userName);
+    return;
+  }
+  UserFile u = ReadUserFile(userName);
+  if (!u.found && FileSize(UserFileName(userName)) > 0) {
+    // A file the file test does not see but that holds text is added to,
+    // never made anew (AppendDayRecords), then tidied.
+    AppendDayRecords(userName, added);
+    TidyUserFile(userName);
+    return;
+  }
+  if (!u.found) u.revisionLine = kRevision3;
+  u.records.insert(u.records.end(), added.begin(), added.end());
+  WriteUserFile(userName, u.revisionLine, TidiedRecords(u.records));
+}
+
+bool HoldsDayRecords(const std::string& userName, const std::vector<std::string>& records) {
+  UserFile u = ReadUserFile(userName);
+  std::unordered_set<std::string> held(u.records.begin(), u.records.end());
+  std::unordered_set<std::string> dates;
+  // Of two records of one date only the later goes in.
+  for (auto it = records.rbegin(); it != records.rend(); ++it) {
+    if (it->empty()) continue;
+    if (IsDayRecord(*it) && !dates.insert(DateKey(*it)).second) continue;
+    if (!held.count(WithStoredDateForm(*it))) return false;
+  }
+  return true;
+}
+
+void SettlePendingRecords(const std::string& userName) {
+  std::string pendingFile = kPendingRecordsFile;
+  if (!FileExists(pendingFile)) return;
+  UserFile u = ReadUserFile(userName);
+  if (u.found && !IsCurrentRevision(u.revisionLine)) return;
+  std::vector<std::string> pending = ReadLines(pendingFile);
+  std::erase(pending, std::string());
+  if (!HoldsDayRecords(userName, pending)) StoreDayRecords(userName, pending);
+  // A list of days beside the records is the same exit's when each of its
+  // days has a record here (a day without a block makes none, and its list
+  // stays for the counter's next start, which recomputes it harmlessly).
+  std::string modified = kModifiedDatesFile;
+  if (FileExists(modified)) {
+    std::unordered_set<std::string> recorded;
+    for (const std::string& r : pending)
+      if (IsDayRecord(r)) recorded.insert(DateKey(r));
+    bool allRecorded = true;
+    for (const std::string& d : ReadLines(modified))
+      if (!d.empty() && !recorded.count(LeftText(d, kDateKeyLength))) allRecorded = false;
+    if (allRecorded) RemoveFile(modified);
+  }
+  RemoveFile(pendingFile);
 }
 
 std::string RoundOneDecimal(const std::string& numberText) {

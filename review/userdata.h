@@ -13,8 +13,6 @@ namespace velt {
 
 inline constexpr const char* kRevision3 = "V3.0";
 inline constexpr const char* kKilogramFlagFile = "kgx.dat";
-inline constexpr int kTidyMaxRecords = 300;
-inline constexpr int kTidyDropOldest = 50;
 // Weights are stored in pounds; kilograms are pounds divided by this.
 inline constexpr double kPoundsPerKilogram = 2.2;
 
@@ -85,6 +83,12 @@ UserFile ReadUserFile(const std::string& userName);
 
 // ---- writing ------------------------------------------------------------
 
+// The calorie counter's exit hands its days over to the user data file
+// through two files of the current directory: the days to recompute, and
+// the records made from them, waiting to go in.
+inline constexpr const char* kModifiedDatesFile = "modate.dat";  // one yy/mm/dd date a line
+inline constexpr const char* kPendingRecordsFile = "modd.dat";   // one day record a line
+
 // Appends day records at the end of the file, each ended by CR LF.  When
 // the file is missing it is created with the revision line "V3.0" first.
 // A last line left without its line end is closed first, so a record is
@@ -94,5 +98,25 @@ void AppendDayRecords(const std::string& userName, const std::vector<std::string
 // (empty ones are left out).
 void WriteUserFile(const std::string& userName, const std::string& revisionLine,
                    const std::vector<std::string>& records);
+
+// Puts day records into the file after those it holds and tidies it, all
+// in one replace of the file: a failure or a crash leaves the file as it
+// was or with the records in, never half of it.  A missing file is made
+// with the revision line "V3.0".  The caller has made sure the file is of
+// the current revision.
+void StoreDayRecords(const std::string& userName, const std::vector<std::string>& records);
+// True when the file holds every one of the records as it stands (of two
+// records of one date, the later), as it does once StoreDayRecords put
+// them in.
+bool HoldsDayRecords(const std::string& userName, const std::vector<std::string>& records);
+
+// Settles records a cut-off exit of the calorie counter left in
+// "modd.dat", before any program may change the file: records the file
+// does not hold yet go in, and the pending file goes.  So they go in once,
+// and never later over a change made in the review table.  When every day
+// of a "modate.dat" beside them has its record among them, the exit had
+// made them all, and the list goes too.  An old-revision file is left
+// alone: its records wait for the translation.
+void SettlePendingRecords(const std::string& userName);
 
 }  // namespace velt

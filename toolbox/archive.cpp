@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "customcharts.h"
 #include "dates.h"
 #include "errors.h"
 #include "files.h"
@@ -32,6 +33,19 @@ bool IsFileOf(const std::string& stem, const std::string& name) {
   return SameText(name.substr(0, stem.size()), stem);
 }
 
+// "MYFOOD.ANN" and "EXERCISE.ANN" may be charts of ANNA (extension ANN):
+// a plain chart stem, a point and the user's chart extension.
+bool IsChartOf(const std::string& stem, const std::string& name) {
+  size_t point = name.find('.');
+  if (point == std::string::npos || point == 0) return false;
+  std::string extension = ChartExtension(stem);
+  return !extension.empty() && IsIndexStem(name.substr(0, point)) && SameText(name.substr(point + 1), extension);
+}
+
+bool BelongsTo(const std::string& stem, const std::string& name) {
+  return IsFileOf(stem, name) || IsChartOf(stem, name);
+}
+
 // Reads one line of the archive from pos (CR LF ended); false at the end.
 bool TakeLine(const std::string& bytes, size_t& pos, std::string& line) {
   size_t end = bytes.find(kLineEnd, pos);
@@ -39,10 +53,6 @@ bool TakeLine(const std::string& bytes, size_t& pos, std::string& line) {
   line = bytes.substr(pos, end - pos);
   pos = end + 2;
   return true;
-}
-
-std::string IsoDate(const CalendarDate& d) {
-  return PadNumber(d.year, 4) + "-" + PadNumber(d.month, 2) + "-" + PadNumber(d.day, 2);
 }
 
 }  // namespace
@@ -58,6 +68,34 @@ std::vector<std::string> UserFilesHere(const std::string& userName) {
         std::none_of(files.begin(), files.end(), [&](const std::string& f) { return SameText(f, name); }))
       files.push_back(name);
   return files;
+}
+
+std::vector<std::string> BackUpFilesOf(const std::string& userName) {
+  std::vector<std::string> files = UserFilesHere(userName);
+  std::string stem = UserFileStem(userName);
+  if (stem.empty()) return files;
+  std::string extension = ChartExtension(userName);
+  std::vector<std::string> charts;
+  std::string index = UserIndexName(userName);
+  if (FileExists(index))
+    for (const IndexEntry& e : ReadIndexEntries(index)) charts.push_back(CustomChartFile(e.stem, extension));
+  charts.push_back(CustomExerciseFile(extension));
+  std::vector<std::string> here = ListFiles();
+  for (const std::string& chart : charts) {
+    // The chart as it stands on disk, in the first spelling in byte order.
+    auto it = std::find_if(here.begin(), here.end(), [&](const std::string& f) { return SameText(f, chart); });
+    if (it == here.end() || !BelongsTo(stem, *it)) continue;
+    if (std::none_of(files.begin(), files.end(), [&](const std::string& f) { return SameText(f, *it); }))
+      files.push_back(*it);
+  }
+  return files;
+}
+
+bool IsMadeFromUserData(const std::string& userName, const std::string& fileName) {
+  std::string stem = UserFileStem(userName);
+  if (!IsFileOf(stem, fileName)) return false;
+  std::string extension = UpperCase(fileName.substr(stem.size() + 1));
+  return extension == "CSV" || extension == "PRT" || extension == "PS" || extension == "GPS";
 }
 
 std::string PackArchive(const BackUpArchive& a) {
@@ -90,8 +128,8 @@ bool UnpackArchive(const std::string& bytes, BackUpArchive& out) {
     std::string size = rest.substr(blank + 1);
     size_t n = 0;
     if (!AllDigits(size) || std::from_chars(size.data(), size.data() + size.size(), n).ec != std::errc()) return false;
-    // Only a file of this user comes out of a back-up, each once.
-    if (!IsPlainFileName(f.name) || !IsFileOf(a.userStem, f.name)) return false;
+    // Only a file of this user (or his chart) comes out of a back-up, each once.
+    if (!IsPlainFileName(f.name) || !BelongsTo(a.userStem, f.name)) return false;
     for (const ArchivedFile& earlier : a.files)
       if (SameText(earlier.name, f.name)) return false;
     if (n > bytes.size() - pos || bytes.compare(pos + n, 2, kLineEnd) != 0) return false;
@@ -132,11 +170,11 @@ BackUpMade MakeBackUp(const std::string& userName, const CalendarDate& today) {
   BackUpMade made;
   BackUpArchive a;
   a.userStem = UserFileStem(userName);
-  a.madeOn = IsoDate(today);
-  for (const std::string& name : UserFilesHere(userName)) a.files.push_back({name, ReadBytes(name)});
+  a.madeOn = IsoDate(CalendarDayNumber(today));
+  for (const std::string& name : BackUpFilesOf(userName)) a.files.push_back({name, ReadBytes(name)});
   if (a.files.empty()) return made;
   std::string bytes = PackArchive(a);
-  std::string day = PadNumber(today.year, 4) + PadNumber(today.month, 2) + PadNumber(today.day, 2);
+  std::string day = FormatDate(CalendarDayNumber(today), DateForm::YearFirstLong);
   int highest = 0;
   for (const BackUpEntry& e : ListBackUps(userName))
     if (e.madeOn == a.madeOn) highest = std::max(highest, e.number);
@@ -163,7 +201,7 @@ RestoreResult RestoreBackUp(const std::string& userName, const std::string& back
     r.refusal = "This back-up is not of " + UserFileStem(userName) + ": nothing was changed.";
     return r;
   }
-  std::vector<std::string> present = UserFilesHere(userName);
+  std::vector<std::string> present = BackUpFilesOf(userName);
   if (!present.empty()) {
     BackUpMade safety = MakeBackUp(userName, today);
     if (safety.fileName.empty()) {
@@ -172,16 +210,23 @@ RestoreResult RestoreBackUp(const std::string& userName, const std::string& back
     }
     r.safetyCopy = safety.fileName;
   }
-  // Every file of the user (as the safety copy holds it) goes that the
+  // Every data file of the user (as the safety copy holds it) goes that the
   // back-up does not hold under the same name, so each file comes back
-  // under its own name.
-  for (const std::string& name : present) {
+  // under its own name.  What is made from his data (the CSV export, the
+  // print files) is no data: it stays as it is, and is not put back.  A
+  // chart the back-up does not hold stays too: an older back-up never held
+  // one.
+  for (const std::string& name : UserFilesHere(userName)) {
+    if (IsMadeFromUserData(userName, name)) continue;
     bool kept = std::any_of(a.files.begin(), a.files.end(), [&](const ArchivedFile& f) { return f.name == name; });
     if (!kept) RemoveFile(name);
   }
-  for (const ArchivedFile& f : a.files) ReplaceFileBytes(f.name, f.bytes);
+  for (const ArchivedFile& f : a.files) {
+    if (IsMadeFromUserData(userName, f.name)) continue;
+    ReplaceFileBytes(f.name, f.bytes);
+    ++r.files;
+  }
   r.restored = true;
-  r.files = static_cast<int>(a.files.size());
   return r;
 }
 

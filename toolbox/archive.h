@@ -35,6 +35,14 @@ struct BackUpEntry {
 // The files of the user here: every regular file named the user's stem,
 // a point and an extension (any case), in byte order of their names.
 std::vector<std::string> UserFilesHere(const std::string& userName);
+// Every file of the user a back-up holds: his files above, then every
+// chart his chart index names and his own exercise chart
+// ("EXERCISE.<chart extension>"), those that are here, each once.
+std::vector<std::string> BackUpFilesOf(const std::string& userName);
+// True for a file of the user that a restore leaves alone because it is
+// made from his data, not data itself: the CSV export "<name>.csv" and the
+// print files "<name>.PRT", "<name>.PS" and "<name>.GPS".
+bool IsMadeFromUserData(const std::string& userName, const std::string& fileName);
 
 std::string PackArchive(const BackUpArchive& a);
 // False for bytes that are not a whole archive (nothing is filled then).
@@ -57,8 +65,9 @@ struct RestoreResult {
   int files = 0;
 };
 // Restores the back-up: the present files are backed up first; then every
-// file of the user is made as the archive holds it, and a file of the user
-// the archive does not hold is removed.  Nothing is changed for an archive
+// data file of the user (his files and charts, not those made from his
+// data) is made as the archive holds it, and a file of his the archive
+// does not hold is removed; a chart the archive does not hold stays.  Nothing is changed for an archive
 // that is damaged or of another user, or when the safety back-up fails.
 RestoreResult RestoreBackUp(const std::string& userName, const std::string& backUpFile, const CalendarDate& today);
 

@@ -26,12 +26,15 @@ std::string BackUpName(const BackUpEntry& e) {
   return shown + " #" + DecimalText(e.number);
 }
 
+// The lines a notice window holds on the 25-row screen.
+constexpr size_t kNoticeLines = 21;
+
 std::string FilesText(int n) { return DecimalText(n) + (n == 1 ? " file" : " files"); }
 
 void MakeNow(ToolboxState& s) {
   BackUpMade made = MakeBackUp(s.handOver.UserName, s.con.plat.Today());
   if (made.fileName.empty()) {
-    if (UserFilesHere(s.handOver.UserName).empty())
+    if (BackUpFilesOf(s.handOver.UserName).empty())
       ShowNotice(s.con, {"There are no files of " + UserFileStem(s.handOver.UserName) + " to back up."});
     else
       ShowNotice(s.con, {"Today's back-up numbers are used up; no back-up was made."});
@@ -74,6 +77,13 @@ void ListAll(ToolboxState& s) {
     } else {
       lines.push_back(BackUpName(list[static_cast<size_t>(pick)]) + ": " + FilesText(static_cast<int>(a.files.size())));
       for (const ArchivedFile& f : a.files) lines.push_back(f.name + "  " + DecimalText(static_cast<double>(f.bytes.size())) + " bytes");
+      // A notice shows so many lines; a back-up holding more files (a user
+      // with many charts) says how many more it holds.
+      if (lines.size() > kNoticeLines) {
+        size_t more = lines.size() - (kNoticeLines - 1);
+        lines.resize(kNoticeLines - 1);
+        lines.push_back("and " + FilesText(static_cast<int>(more)) + " more");
+      }
     }
     ShowNotice(s.con, lines);
   }

@@ -1,5 +1,8 @@
 #include "csvexport.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "archive.h"
 #include "dates.h"
 #include "files.h"
@@ -26,10 +29,8 @@ std::string CsvNumber(const std::string& field) {
 }  // namespace
 
 std::string IsoDateOfStored(const std::string& stored) {
-  std::string shown = ToShownDate(stored);
-  if (stored.size() != 8 || !IsCalendarDate(shown)) return "";
-  // Two-digit years are 19yy throughout the suite.
-  return "19" + stored.substr(0, 2) + "-" + stored.substr(3, 2) + "-" + stored.substr(6, 2);
+  long n = StoredDayNumber(stored);
+  return n < 0 ? "" : IsoDate(n);
 }
 
 CsvTable DayRecordsTable(const std::vector<std::string>& records, bool kilograms) {
@@ -37,21 +38,26 @@ CsvTable DayRecordsTable(const std::vector<std::string>& records, bool kilograms
   t.lines.push_back(std::string("date,") + (kilograms ? "weight_kg" : "weight_lb") +
                     ",exercise_calories,food_calories,protein_g,carbohydrate_g,fat_g,cholesterol_mg,"
                     "sodium_mg,potassium_mg,fibre_g");
+  // Rows in time order, by day number: the file keeps its records in the
+  // byte order of their yy/mm/dd dates, which puts 2000 before 1999.
+  std::vector<std::pair<long, std::string>> rows;
   for (const std::string& line : records) {
     if (!IsDayRecord(line)) continue;
     DayRecord r = ReadDayRecord(line);
-    std::string date = IsoDateOfStored(CleanText(r.date, 2));
-    if (date.empty()) {
+    long day = StoredDayNumber(CleanText(r.date, 2));
+    if (day < 0) {
       ++t.unreadable;
       continue;
     }
     std::string weight = r.weight;
     if (kilograms && !TrimLeading(weight).empty()) weight = PoundsToKilograms(weight);
-    std::string row = date + "," + CsvNumber(weight);
+    std::string row = IsoDate(day) + "," + CsvNumber(weight);
     for (const std::string& sum : r.sums) row += "," + CsvNumber(sum);
-    t.lines.push_back(row);
-    ++t.days;
+    rows.emplace_back(day, row);
   }
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [day, row] : rows) t.lines.push_back(std::move(row));
+  t.days = static_cast<int>(rows.size());
   return t;
 }
 

@@ -8,16 +8,20 @@ Reference, release 24 (public domain), as carried by Debian's package
 with their grams.  The exercise chart is computed from MET values of the
 Compendium of Physical Activities for a person of 150 lb.
 
-Usage:  make_charts.py SOURCE_DIR [OUTPUT_DIR]
+Usage:  make_charts.py SOURCE_DIR [OUTPUT_DIR [SOURCES_FILE]]
 
 SOURCE_DIR is the folder "usda_sr24" unpacked from usda_sr24.jar (it holds
 foods.index and the files NNNNN.xml); OUTPUT_DIR defaults to the data folder
-beside this tool.  The output depends on nothing but the source: the same
+beside this tool.  SOURCES_FILE, the list of which source food each item
+was made from that the chart test reads, defaults to
+tests/data/chart_sources.txt for that data folder, else to
+OUTPUT_DIR/chart_sources.txt.  The output depends on nothing but the source: the same
 source always gives the same bytes.
 
 Python 3 standard library only.
 """
 
+import itertools
 import math
 import os
 import re
@@ -213,14 +217,15 @@ CONDIMENTS = re.compile(r"^(Catsup|Pickle relish|Soy sauce)\b")
 # A maker's name says nothing of the food: "CAMPBELL Soup Company, PREGO
 # ... Italian Sauce" is a sauce.
 MAKER = re.compile(r"^[^,]*\b(Company|Inc\.?|Corporation)\s*,\s*", re.I)
-SAUCE_WORDS = re.compile(r"\b(sauces?|gravy|gravies|salsa)\b", re.I)
+SAUCE_WORDS = re.compile(r"\b(sauces?|gravy|gravies|salsa|pico de gallo)\b", re.I)
 # Savoury snacks (groups 19 and 25 hold them beside the sweets) go where a
-# user looks for what they are made of: potato and vegetable chips with the
-# vegetables, jerky with the meats, pork skins with the pork, nut and seed
+# user looks for what they are made of: banana and other fruit chips with
+# the fruits, potato and vegetable chips with the vegetables, jerky with the meats, pork skins with the pork, nut and seed
 # mixes with the nuts, and the grain snacks (corn and tortilla chips,
 # pretzels, popcorn, puffs, crackers, rice cakes) with the grain products.
 SAVOURY_SNACKS = [
-    (re.compile(r"\b(potato|vegetable|sweet potato|yucca|yucca \(cassava\)|cassava|plantain|taro|banana) "
+    (re.compile(r"\b(banana|plantain|apple|fruit) (chips|crisps)\b", re.I), "fruit"),
+    (re.compile(r"\b(potato|vegetable|sweet potato|yucca|yucca \(cassava\)|cassava|taro) "
                 r"(chips|crisps|sticks)\b|\bpotato\b.*\b(chips|crisps|sticks)\b", re.I), "veget"),
     (re.compile(r"\bjerky\b|\bmeat-based\b|\bbeef sticks\b", re.I), "meats"),
     (re.compile(r"\bpork skins\b", re.I), "pork"),
@@ -348,6 +353,7 @@ DROP_HEADS = {
 # A few names read better turned round.
 REWRITES = [
     (re.compile(r'^Fast Food, Pizza Chain, 14" pizza, '), 'Pizza, chain 14", '),
+    (re.compile(r"^Carbonated beverage, low calorie, cola or pepper-types?, "), "Soft drink, diet cola, "),
     (re.compile(r"^Carbonated beverage, "), "Soft drink, "),
     (re.compile(r"^Alcoholic beverage, distilled, "), "Liquor, "),
     (re.compile(r"^KENTUCKY FRIED CHICKEN\b"), "KFC"),
@@ -445,7 +451,9 @@ HEAVY = [
     (r"\bmicrowaved\b", "microwave"), (r"\bcalories\b", "cal"),
     (r"\bpercent\b", "%"), (r"\bhome recipe\b", "homemade"),
     (r"\bunspecified\b", "unspec"), (r"\bcarbonated\b", "carb"),
-    (r"\bbeverage\b", "bev"), (r"\bnonfat\b", "nonfat"), (r"\blean only\b", "lean"),
+    (r"\bbeverage\b", "bev"), (r"\bnonfat\b", "nonfat"),
+    (r"\blow calorie\b", "low cal"), (r"\bpepper-types?\b", "pepper"), (r"\bmayonnaise\b", "mayo"),
+    (r"\bsodium saccharin\b", "saccharin"),
 ]
 
 
@@ -595,6 +603,9 @@ def layout_name(name, keep=frozenset(), notes=False):
             parts.pop(0)
         if parts and not STATE.match(parts[0]) and len(head + " " + parts[0]) <= ITEM_WIDTH:
             head = head + " " + parts.pop(0)
+        # Cured pork is mostly ham: "Pork cured ham" says which.
+        if head == "Pork cured" and parts and parts[0] == "ham":
+            head = head + " " + parts.pop(0)
     parts = [p for p in parts if p in keep or p not in SKIP_PARTS]
     # "cooked, boiled" -> "boiled"
     parts = [p for i, p in enumerate(parts)
@@ -632,16 +643,84 @@ def prepare_layouts(foods):
     """Lays out every food's name.  Foods of one chart that would read
     alike are laid out again keeping the parts of their names that the
     others lack ("meat and skin" against "meat only", "heavy syrup"
-    against "water pack")."""
+    against "water pack").  A name that reads more like another food of
+    the source than its own keeps the words that change the energy, and
+    the layout starts again from there."""
+    base = {f.uid: frozenset() for f in foods}
+    words = SourceWords(foods)
+    for _ in range(6):
+        lay_out_charts(foods, base)
+        if not keep_what_tells(foods, base, words):
+            break
+    choose_telling_layouts(foods, base, words)
+
+
+def choose_telling_layouts(foods, base, words):
+    """A name that still reads like another food takes the first of its
+    other layouts that reads as its own and like no other food of its
+    chart: its plain one, or one keeping a telling part."""
+    by_chart = {}
+    for food in foods:
+        by_chart.setdefault(chart_of(food) or OTHER.stem, []).append(food)
+    for chart in sorted(by_chart):
+        shown = {}
+        for f in by_chart[chart]:
+            shown.setdefault(shown_text(LAYOUTS[f.uid]), set()).add(f.uid)
+        for f in by_chart[chart]:
+            flagged = bool(words.reads_like(f.uid, LAYOUTS[f.uid]))
+            first = first_energy_words(f, words)
+            had = len(first & reading_words(" ".join(LAYOUTS[f.uid])))
+            if not flagged and had == len(first):
+                continue
+            parts = name_parts(f.name, True)
+            now = reading_words(" ".join(LAYOUTS[f.uid]))
+            # The parts the line leaves out, most telling first; up to
+            # three of them kept, with or without what the chart needed.
+            missing = sorted((importance(p, i), p) for i, p in enumerate(parts)
+                             if reading_words(chart_wording([p])) - now)
+            missing = [p for _, p in missing][:7]
+            trials = [frozenset(), base[f.uid]]
+            for n in (1, 2, 3):
+                for combo in itertools.combinations(missing, n):
+                    trials += [base[f.uid] | set(combo), frozenset(combo)]
+            # Of the layouts that read as the food's own, the one that
+            # shows most of its telling words.
+            # None may leave out a word that changes the energy the line
+            # shows now ("lean & fat" for "heated").
+            energy = energy_words(f, LAYOUTS[f.uid], words)
+            told_now = len(now & words.telling[f.uid])
+            best = None
+            for n, keep in enumerate(trials):
+                layout = layout_name(f.name, keep, needs_notes(f.name, keep))
+                text = shown_text(layout)
+                if shown.get(text, set()) - {f.uid} or not energy <= reading_words(" ".join(layout)) \
+                        or any(dangles(t.split(" ")) for t in layout if t) or words.reads_like(f.uid, layout):
+                    continue
+                seen = reading_words(" ".join(layout))
+                score = (len(seen & first), len(seen & words.telling[f.uid]))
+                if not flagged and score[0] <= had or score[1] < told_now:
+                    # A name that reads as its own changes only to show more
+                    # of the light family, syrup or cooking; none tells less.
+                    continue
+                if best is None or score > best[0]:
+                    best = (score, layout)
+            if best:
+                layout = best[1]
+                shown[shown_text(LAYOUTS[f.uid])].discard(f.uid)
+                shown.setdefault(shown_text(layout), set()).add(f.uid)
+                LAYOUTS[f.uid] = layout
+
+
+def lay_out_charts(foods, base):
     by_chart = {}
     for food in foods:
         by_chart.setdefault(chart_of(food) or OTHER.stem, []).append(food)
     for chart in sorted(by_chart):
         foods_of = by_chart[chart]
-        keeps = {f.uid: frozenset() for f in foods_of}
-        notes = {f.uid: False for f in foods_of}
+        keeps = {f.uid: base[f.uid] for f in foods_of}
+        notes = {f.uid: needs_notes(f.name, base[f.uid]) for f in foods_of}
         for food in foods_of:
-            LAYOUTS[food.uid] = layout_name(food.name)
+            LAYOUTS[food.uid] = layout_name(food.name, keeps[food.uid], notes[food.uid])
         # Keeping a part can make a food read like a third one; each round
         # adds what tells the foods of every group that still reads alike
         # apart, until no group changes.
@@ -682,6 +761,177 @@ def prepare_layouts(foods):
                 break
             for group in groups:
                 tell_apart(group, told, before)
+
+
+# ---------------------------------------------------------------------------
+# Names that read like another food.  A user reads an item by its words;
+# the item reads like the source food whose name shares the most words
+# with it, and of two that share as many, like the one whose telling words
+# it leaves out fewer of.  Words are compared in the charts' own wording:
+# each source name counts with its words before and after the
+# abbreviations ("without" and "w/o", "ready to serve" and "RTS"),
+# whatever the case, the punctuation and a plural "s".
+
+NOT_COUNTED = {"and", "&", "or", "in", "of", "to", "from", "by", "than", "for", "the", "as", "at",
+               "on", "a"}
+
+
+def reading_words(text):
+    """The words of a text as the names are compared: lower case, no
+    joining words, a plural "s" taken off."""
+    out = set()
+    for w in re.findall(r"[a-z0-9/&%']+", text.lower()):
+        w = w.strip("'")
+        if not w or w in NOT_COUNTED:
+            continue
+        if len(w) > 3 and w.endswith("ies"):
+            w = w[:-3] + "y"
+        elif len(w) > 3 and w.endswith("s") and not w.endswith("ss"):
+            w = w[:-1]
+        out.add(w)
+    return out
+
+
+def chart_wording(parts):
+    """The parts of a name as a line may show them: as they are, heavily
+    abbreviated, and with a class word turned round ("Ice creams" is "ice
+    cream")."""
+    text = ", ".join(parts) + " " + " ".join(apply(HEAVY, p) for p in parts)
+    if parts and parts[0] in SUFFIX_HEADS:
+        text += " " + SUFFIX_HEADS[parts[0]]
+    return text
+
+
+class SourceWords:
+    """Every source food's words, and its telling ones (not the parts a
+    name leaves out as saying nothing: "all grades", "separable", a
+    vitamin note, "boneless", "cooked" before the method), with an index
+    from word to food."""
+
+    def __init__(self, foods):
+        self.all = {}
+        self.telling = {}
+        self.index = {}
+        for f in foods:
+            parts = name_parts(f.name, True)
+            self.all[f.uid] = reading_words(chart_wording(parts))
+            told = [p for p in name_parts(f.name)
+                    if p not in SKIP_PARTS and not VITAMIN_NOTE.match(p) and not LOW_PARTS.match(p)]
+            # "cooked, roasted" tells "roasted", as the names show it.
+            told = [p for i, p in enumerate(told)
+                    if not (p == "cooked" and i + 1 < len(told) and METHODS.match(told[i + 1]))]
+            self.telling[f.uid] = reading_words(chart_wording(told))
+            for w in self.all[f.uid]:
+                self.index.setdefault(w, set()).add(f.uid)
+
+    def score(self, uid, shown):
+        return (len(shown & self.all[uid]), -len(self.telling[uid] - shown))
+
+    def reads_like(self, uid, layout):
+        """The other source foods the layout of food `uid` reads more like
+        than its own."""
+        shown = reading_words(" ".join(layout))
+        own = self.score(uid, shown)
+        if own[0] == len(shown):
+            # A food that reads closer shares every shown word.
+            postings = [self.index.get(w, set()) for w in shown]
+            rivals = set.intersection(*postings) if postings else set()
+        else:
+            rivals = set()
+            for w in shown:
+                rivals |= self.index.get(w, set())
+        return sorted(u for u in rivals if u != uid and self.score(u, shown) > own)
+
+
+# The words that change the energy, most telling first: the light and
+# sugar-free family; with or without syrup, oil, skin or bone; the
+# cooking; the product's own name; the cut.
+ENERGY_WORDS = [
+    re.compile(r"\b(low|lowfat|reduced|red|diet|light|lite|sugar-free|sugar free|no sugar|"
+               r"unsweetened|unsweet|sweetened|sweet|sugar|fat-free|fat free|nonfat|skim|calories?|cal|"
+               r"extra lean|regular|reg)\b", re.I),
+    re.compile(r"\b(syrup|oil|skin|bone|boneless|bone-in|bnless|water pack|juice pack|packed)\b", re.I),
+    re.compile(r"^(raw|cooked|ckd|fried|roasted|unheated|heated|dried|dehydrated|dry)\b|" + METHODS.pattern[1:],
+               re.I),
+]
+CUT_WORDS = re.compile(r"\b(lean|fat|end|ribs?|loin|round|chuck|shank|breast|thigh|leg|wing|"
+                       r"steak|roast|fillet|meat)\b", re.I)
+
+
+def importance(part, position):
+    for rank_, pattern in enumerate(ENERGY_WORDS):
+        if pattern.search(part):
+            return (rank_, position)
+    if is_brand(part):
+        return (3, position)
+    if CUT_WORDS.search(part):
+        return (4, position)
+    return (5, position)
+
+
+def first_energy_words(food, words):
+    """The telling words of a food's name of the three most telling kinds:
+    the light family, syrup, oil, skin or bone, the cooking."""
+    out = set()
+    for i, p in enumerate(name_parts(food.name)):
+        if importance(p, i)[0] < 3:
+            out |= reading_words(chart_wording([p]))
+    return out & words.telling[food.uid]
+
+
+def energy_words(food, layout, words):
+    """The words of a layout that change the energy of the food most: the
+    light family, syrup, oil, skin or bone, the cooking."""
+    energy = set()
+    for i, p in enumerate(name_parts(food.name, True)):
+        if importance(p, i)[0] < 3:
+            energy |= reading_words(chart_wording([p]))
+    return energy & reading_words(" ".join(layout)) & words.telling[food.uid]
+
+
+def needs_notes(name, keep):
+    """Whether a part to keep is a long note in brackets."""
+    return bool(keep - set(name_parts(name)))
+
+
+def keep_what_tells(foods, base, words):
+    """Adds to `base` the part of each name whose layout reads more like
+    another source food than its own, most telling first, until the
+    layout reads as its own or nothing more helps.  Whether any changed."""
+    changed = False
+    for food in foods:
+        layout = LAYOUTS[food.uid]
+        rivals = words.reads_like(food.uid, layout)
+        if not rivals:
+            continue
+        shown = reading_words(" ".join(layout))
+        parts = name_parts(food.name, True)
+        # The parts a rival lacks, or that the line does not show yet.
+        candidates = []
+        for i, p in enumerate(parts):
+            pw = reading_words(chart_wording([p]))
+            if p in base[food.uid] or not pw or pw <= shown:
+                continue
+            if all(pw <= words.all[r] for r in rivals) and not (pw - shown):
+                continue
+            candidates.append((importance(p, i), p))
+        candidates.sort()
+        keep = set(base[food.uid])
+        best = len(rivals)
+        for _, p in candidates:
+            trial = frozenset(keep | {p})
+            left = words.reads_like(food.uid, layout_name(food.name, trial, needs_notes(food.name, trial)))
+            if len(left) < best or len(left) == best and importance(p, 0)[0] in (2, 3):
+                # A part that changes the energy stays even when the name
+                # needs another one too ("sm end" and "lean & fat").
+                keep = set(trial)
+                best = len(left)
+            if not left:
+                break
+        if frozenset(keep) != base[food.uid]:
+            base[food.uid] = frozenset(keep)
+            changed = True
+    return changed
 
 
 def tell_apart(group, told, before):
@@ -753,6 +1003,7 @@ def fit_descriptions(parts, keep=frozenset()):
         if low:
             drop = low[-1]
         elif any(kept) and free and len(parts) > 1:
+            # The free part that changes the energy least goes first.
             before_last = [i for i in free if i < len(parts) - 1]
             drop = before_last[-1] if before_last else free[-1]
         elif len(parts) > 2:
@@ -849,8 +1100,10 @@ def portion_candidates(food):
             if unit == "oz" and qua == "3":
                 out.append(("3oz", qua, unit, grams))
             if unit == "oz" and Decimal(amount) > 3:
-                # "16 oz" of smoked sausage is a pack, not a helping.
-                out.append((unit, "1", unit, grams / Decimal(amount)))
+                # "16 oz" of smoked sausage is a pack, not a helping: one
+                # ounce of it, 28.35 g like every ounce the source does not
+                # weigh itself.
+                out.append((unit, "1", unit, OUNCE_GRAMS))
             if unit == "fl oz" and Decimal(amount) >= 4:
                 out.append(("fl oz4", qua, unit, grams))
             if unit == "cup" and Decimal(amount) <= Decimal("0.5"):
@@ -988,8 +1241,10 @@ def household_portion(food, chart):
             # gives is one serving.
             qua, unit, amount = "1", "serving", "1"
         elif not qua:
-            # ".333 cup", "3.527 oz": one of the unit instead.
-            qua, grams = "1", grams / Decimal(amount)
+            # ".333 cup", "3.527 oz": one of the unit instead (an ounce
+            # weighs 28.35 g, whatever the source's measure rounds to).
+            agrees = unit != "oz" or weight_agrees(unit, Decimal(amount), grams)
+            qua, grams = "1", OUNCE_GRAMS if unit == "oz" and agrees else grams / Decimal(amount)
             amount = "1"
         if unit in ("oz", "fl oz") and not weight_agrees(unit, Decimal(amount), grams):
             continue
@@ -1118,7 +1373,7 @@ FURTHER_TITLE = "More foods %d"
 
 
 def further_charts(foods, placed):
-    """Lists of item fields, at most MAX_ITEMS each: the foods not in
+    """Lists of (food number, item fields), at most MAX_ITEMS each: the foods not in
     `placed` in the order of the standard charts they belong with (the
     others last), each list sorted like a standard chart.  Every food's
     fields, portion and values follow the rules of its own chart."""
@@ -1142,7 +1397,7 @@ def further_charts(foods, placed):
     for start in range(0, len(rest), MAX_ITEMS):
         chunk = rest[start:start + MAX_ITEMS]
         chunk.sort(key=lambda r: (r[1], r[2]))
-        charts.append([r[3] for r in chunk])
+        charts.append([(r[2], r[3]) for r in chunk])
     return charts
 
 
@@ -1278,17 +1533,42 @@ DEMO_EXERCISE = {
 }
 
 
+# What the chart test needs of the source: for every food its number, the
+# chart and item it is shipped as ("-" for a food written once with
+# another's line), its name, and the words of that name as the charts word
+# them, all of them and the telling ones.  Tab-separated, one food a line.
+SOURCES_FILE = "chart_sources.txt"
+
+
+def write_sources(path, foods, shipped):
+    words = SourceWords(foods)
+    lines = ["# food\tchart\tITEM\tDESCR1\tDESCR2\tsource name\twords\ttelling words"]
+    for food in sorted(foods, key=lambda f: f.uid):
+        stem, fields = shipped.get(food.uid, ("-", ["", "", ""]))
+        texts = [t.replace(COMMA_CODE, ",") for t in fields[:3]]
+        row = [food.uid, stem] + texts + [food.name, " ".join(sorted(words.all[food.uid])),
+                                           " ".join(sorted(words.telling[food.uid]))]
+        assert not any("\t" in t for t in row)
+        lines.append("\t".join(row))
+    with open(path, "wb") as f:
+        f.write(("\n".join(lines) + "\n").encode("latin-1"))
+
+
 def index_line(stem, title):
     return "\x0e" + stem + "\x0f" + store_text(title) + "\x10"
 
 
 def main(argv):
-    if len(argv) not in (2, 3):
+    if len(argv) not in (2, 3, 4):
         sys.stderr.write(__doc__)
         return 2
     source = argv[1]
     out = argv[2] if len(argv) == 3 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), os.pardir, "data")
+    here = os.path.dirname(os.path.abspath(__file__))
+    sources = argv[3] if len(argv) == 4 else os.path.join(here, os.pardir, "tests", "data", SOURCES_FILE) \
+        if os.path.realpath(out) == os.path.realpath(os.path.join(here, os.pardir, "data")) \
+        else os.path.join(out, SOURCES_FILE)
     os.makedirs(out, exist_ok=True)
     foods = load_foods(source)
     by_uid = {f.uid: f for f in foods}
@@ -1296,9 +1576,11 @@ def main(argv):
 
     index = []
     placed = set()
+    shipped = {}      # food number -> (chart stem, item fields)
     for chart in CHARTS:
         chosen = select(foods, chart.stem)
         placed.update(e[2].uid for e in chosen)
+        shipped.update((e[2].uid, (chart.stem, e[3])) for e in chosen)
         lines = [header("VELTRAM food chart - %s - USDA SR24 per portion" % chart.title)]
         lines += [join_item_line(e[3]) for e in chosen]
         assert len(lines) - 1 <= MAX_ITEMS
@@ -1315,7 +1597,8 @@ def main(argv):
         stem = FURTHER_STEM % n
         title = FURTHER_TITLE % n
         lines = [header("VELTRAM food chart - %s - USDA SR24 per portion" % title)]
-        lines += [join_item_line(r) for r in rows]
+        lines += [join_item_line(r) for _, r in rows]
+        shipped.update((uid, (stem, r)) for uid, r in rows)
         write_lines(os.path.join(out, stem + ".dat"), lines)
         index.append(index_line(stem, title))
         print("%-8s %3d items" % (stem, len(rows)))
@@ -1323,6 +1606,7 @@ def main(argv):
           % (len(foods), len(placed), sum(len(r) for r in further), len(further),
              len(foods) - len(placed) - sum(len(r) for r in further)))
     write_lines(os.path.join(out, "generic.NDX"), index)
+    write_sources(sources, foods, shipped)
 
     demo_index = []
     for stem, title, uids in DEMO_CHARTS:

@@ -49,6 +49,9 @@ bool BuildEditFile(CounterState& st) {
       edit.push_back(lines[0]);
       continue;
     }
+    // Only entries are items of the list; a line that is none is passed
+    // over here and by the scale-again, which counts the same way.
+    if (!IsListEntry(lines[i])) continue;
     ListEntry e = SplitListEntry(lines[i]);
     edit.push_back(ScaleItemLine(e.itemLine, e.factor, st.valueWarning));
   }
@@ -71,19 +74,25 @@ void ScaleAgain(CounterState& st, const BrowseState& b) {
   kept.reserve(lines.size());
   kept.push_back(lines[0]);
   TakeCounterDate(st, lines[0]);
+  int item = 0, entriesKept = 0;
   for (size_t i = 1; i < lines.size(); ++i) {
+    if (!IsListEntry(lines[i])) {
+      kept.push_back(lines[i]);  // no item: kept as it stands, not counted
+      continue;
+    }
     ListEntry e = SplitListEntry(lines[i]);
-    if (static_cast<int>(i) == target) {
+    if (++item == target) {
       if (f == 0) continue;
       e.factor = DecimalText(ComputedValue(f * NumericValue(e.factor)));
     }
     kept.push_back(JoinListEntry(e.itemLine, CleanText(e.factor, 2)));
+    ++entriesKept;
   }
   // The whole list is replaced in one step: a failure leaves the list as it
   // was before the scale-again or as it is after it.
   ReplaceFileLines(working, kept);
 
-  if (kept.size() == 1) {
+  if (entriesKept == 0) {
     ShowMessage(st, 6, "You have recorded a weight for today, but", "no items have been selected for today.   ");
     WaitForAnyKeyOrMouse(st.con);
     CloseWindow(st.con);

@@ -78,6 +78,9 @@ void ToggleTag(CounterState& st, BrowseState& b, int line, int page) {
   // A line past the last item holds nothing to tag (an empty chart has its
   // bar on an empty line 1).
   if (BrowseState::ItemNumber(page, line) > b.ItemCount()) return;
+  // Nor does a chart line without its item marker (shown as a blank row):
+  // in a day's list it would be neither a header nor an entry.
+  if (!IsListEntry(b.ItemAt(page, line))) return;
   Console& con = st.con;
   int row = kFirstItemRow - 1 + line;
   if (static_cast<unsigned char>(ScreenText(con, row, 1, 1)[0]) == kTagMark) {
@@ -138,6 +141,7 @@ void TransferTags(CounterState& st, const BrowseState& b) {
     if (r.line < 1 || r.line > kPageLines || r.page < 1 || r.page > pages) continue;
     int k = BrowseState::ItemNumber(r.page, r.line);
     if (k > b.ItemCount()) continue;
+    if (!IsListEntry(b.ItemAt(r.page, r.line))) continue;  // no item line: nothing to list
     entries.push_back(JoinListEntry(b.ItemAt(r.page, r.line), CleanText(r.factor, 2)));
   }
   if (!entries.empty()) {

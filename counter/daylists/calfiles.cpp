@@ -19,9 +19,23 @@ namespace {
 
 constexpr size_t kDateLength = 8;  // yy/mm/dd
 
-// Any line of the calorie list file that is not a list entry opens a day
-// block.
-bool OpensBlock(std::string_view line) { return !IsListEntry(line); }
+// Only a day header opens a day block.  A line that is neither a header
+// nor an entry (a chart line without its item marker, say) opens nothing
+// and adds nothing: every reader passes over it, so the entries after it
+// stay in their day.
+bool OpensBlock(std::string_view line) { return IsDayHeader(line); }
+
+// The list entries of the block whose header is lines[header]: up to the
+// next day header, lines that are no entry passed over.
+size_t EntriesOfBlock(const std::vector<std::string>& lines, size_t header, std::vector<std::string>* out) {
+  size_t n = 0;
+  for (size_t j = header + 1; j < lines.size() && !OpensBlock(lines[j]); ++j) {
+    if (!IsListEntry(lines[j])) continue;
+    ++n;
+    if (out) out->push_back(lines[j]);
+  }
+  return n;
+}
 
 size_t BytesOf(const std::vector<std::string>& lines) {
   size_t n = 0;
@@ -103,26 +117,26 @@ bool IsListEntry(std::string_view line) {
   return !line.empty() && static_cast<unsigned char>(line[0]) == kFieldMarkers[0];
 }
 
-bool RecallDay(CounterState& st) { return RecallDay(st, st.CounterDate, DateForm::Shown); }
+bool RecallDay(CounterState& st) { return RecallDay(st, st.CounterDate, DateOrder::Shown); }
 
-std::vector<std::string> DayBlock(const CounterState& st, std::string_view date, DateForm form) {
-  std::string d = form == DateForm::Shown ? ToStoredDate(date) : std::string(date);
+std::vector<std::string> DayBlock(const CounterState& st, std::string_view date, DateOrder form) {
+  std::string d = form == DateOrder::Shown ? ToStoredDate(date) : std::string(date);
   std::string cal = CalorieFileName(st);
   std::vector<std::string> block;
   if (!d.empty() && FileExists(cal)) {
     std::vector<std::string> lines = ReadLines(cal);
     for (size_t i = 0; i < lines.size(); ++i) {
       const std::string& line = lines[i];
-      if (LeftText(line, kDateLength) != d) continue;
+      if (!OpensBlock(line) || LeftText(line, kDateLength) != d) continue;
       block.push_back(line);
-      for (size_t j = i + 1; j < lines.size() && IsListEntry(lines[j]); ++j) block.push_back(lines[j]);
+      EntriesOfBlock(lines, i, &block);
       break;
     }
   }
   return block;
 }
 
-bool RecallDay(CounterState& st, std::string_view date, DateForm form) {
+bool RecallDay(CounterState& st, std::string_view date, DateOrder form) {
   std::string working = WorkingFileName(st);
   std::vector<std::string> block = DayBlock(st, date, form);
   if (!block.empty() && block[0].size() > kDateLength && IsDayHeader(block[0]))
@@ -160,6 +174,23 @@ void SaveWorkingList(CounterState& st) {
   SortCalorieFile(st);
 }
 
+void TakeDayWeights(CounterState& st, const std::map<std::string, std::string>& weights) {
+  std::string cal = CalorieFileName(st);
+  if (weights.empty() || !FileExists(cal)) return;
+  std::vector<std::string> lines = ReadLines(cal);
+  bool changed = false;
+  for (std::string& line : lines) {
+    if (!OpensBlock(line)) continue;
+    auto it = weights.find(LeftText(line, kDateLength));
+    if (it == weights.end()) continue;
+    std::string weight = line.size() > kDateLength + 1 ? CleanText(MidText(line, 10), 8) : std::string();
+    if (weight == it->second) continue;
+    line = LeftText(line, kDateLength) + "," + it->second;
+    changed = true;
+  }
+  if (changed) ReplaceFileLines(cal, lines);
+}
+
 int RebuildDateLists(CounterState& st) {
   ClearTables(st);
   std::string cal = CalorieFileName(st);
@@ -176,10 +207,9 @@ int RebuildDateLists(CounterState& st) {
 
       std::vector<std::string> dateCounts;
       for (size_t k = 0; k < st.DateTable.size(); ++k) {
-        size_t header = static_cast<size_t>(st.DateLineTable[k]);  // 1-based
-        size_t next = k + 1 < st.DateTable.size() ? static_cast<size_t>(st.DateLineTable[k + 1])
-                                                  : st.LineTable.size() + 1;
-        dateCounts.push_back(st.DateTable[k] + "," + DecimalText(static_cast<double>(next - header - 1)));
+        size_t header = static_cast<size_t>(st.DateLineTable[k]) - 1;
+        size_t entries = EntriesOfBlock(st.LineTable, header, nullptr);
+        dateCounts.push_back(st.DateTable[k] + "," + DecimalText(static_cast<double>(entries)));
       }
       // Made again from the calorie list file at every start and save,
       // and deleted at every start before anything reads them: scratch.

@@ -13,6 +13,7 @@
 // after it, and a day's list is never held only in a scratch file.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,8 @@ inline constexpr int kMaxDaysKept = 14;
 inline constexpr const char* kDateListFile = "datelist.dat";     // dates in file order
 inline constexpr const char* kDateCountFile = "dtlst3.dat";      // date,entry count
 inline constexpr const char* kListedDatesFile = "datedat.dat";   // file management's list
-inline constexpr const char* kModifiedDatesFile = "modate.dat";  // days to recompute at exit
-inline constexpr const char* kPendingRecordsFile = "modd.dat";   // recomputed day records
+// "modate.dat" and "modd.dat", the days to recompute at exit and their
+// records, hand days over to the user data file (userdata.h).
 // Copy of the working list file as it stood before the last save.
 inline constexpr const char* kSaveCopyFile = "temp";
 // Scratch names of the older way of erasing and recalling; they are
@@ -45,9 +46,9 @@ std::string CalorieFileName(const CounterState& st);   // <name>.CAL
 std::string WorkingFileName(const CounterState& st);   // <name>.T01
 std::string SetAsideFileName(const CounterState& st);  // <name>.CAK
 
-// Which form a date text is in.  The two forms cannot be told apart by
+// Which order a date text is in.  The two orders cannot be told apart by
 // looking for the years 00..31, so every caller says which it holds.
-enum class DateForm {
+enum class DateOrder {
   Shown,   // mm/dd/yy
   Stored,  // yy/mm/dd
 };
@@ -62,12 +63,12 @@ bool IsListEntry(std::string_view line);
 // has no block (or there is no calorie list file) no working list file is
 // left and CounterWeight stays as it was.  Returns true when a working list
 // file resulted.
-bool RecallDay(CounterState& st, std::string_view date, DateForm form);
+bool RecallDay(CounterState& st, std::string_view date, DateOrder form);
 // The same for CounterDate (mm/dd/yy).
 bool RecallDay(CounterState& st);
 // The date's first block in the calorie list file (its header and its
 // entries), empty when the date has no block; no file is written.
-std::vector<std::string> DayBlock(const CounterState& st, std::string_view date, DateForm form);
+std::vector<std::string> DayBlock(const CounterState& st, std::string_view date, DateOrder form);
 
 // Writes CounterWeight into the working list's header, merges the working
 // list into the calorie list file (appended after its blocks; on first use
@@ -75,6 +76,11 @@ std::vector<std::string> DayBlock(const CounterState& st, std::string_view date,
 // RebuildDateLists and SortCalorieFile.  The working list file is gone
 // afterwards; "temp" keeps a copy of it as it was before the save.
 void SaveWorkingList(CounterState& st);
+
+// Gives each day header of the calorie list file whose date (yy/mm/dd) is
+// among `weights` that weight, leaving every other line as it stands; the
+// file is rewritten, in one step, only when a header changes.
+void TakeDayWeights(CounterState& st, const std::map<std::string, std::string>& weights);
 
 // Enforces the line limit, fills the date table and the line table from
 // the calorie list file and writes "datelist.dat" and "dtlst3.dat".

@@ -62,7 +62,7 @@ void ComputeDaySums(CounterState& st, int silent) {
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (IsDayHeader(line)) break;
-    if (line.empty()) continue;  // not an entry: adds nothing
+    if (!IsListEntry(line)) continue;  // not an entry: adds nothing
     entries.push_back(SplitListEntry(line));
   }
   st.sums = SumListEntries(entries, W, st.valueWarning);

@@ -17,6 +17,7 @@
 #include "progresswindow.h"
 #include "text.h"
 #include "windows.h"
+#include "userdata.h"
 
 namespace velt {
 
@@ -202,7 +203,7 @@ std::string SelectOldDate(CounterState& st, const std::vector<std::string>& list
       WaitAndClose(con);
     } else {
       date = RightText(row, 8);
-      block = DayBlock(st, date, DateForm::Shown);
+      block = DayBlock(st, date, DateOrder::Shown);
     }
   }
   CloseWindow(con);

@@ -73,11 +73,11 @@ TEST(RecallDay, ADateOfThisDecadeInEitherForm) {
   EXPECT_EQ(c.st.CounterWeight, "180");
 
   c.st.CounterWeight.clear();
-  EXPECT_TRUE(RecallDay(c.st, "26/12/22", DateForm::Stored));
+  EXPECT_TRUE(RecallDay(c.st, "26/12/22", DateOrder::Stored));
   EXPECT_EQ(s.Lines("ANNA.T01"), Block("26/12/22", "180", 2));
   EXPECT_EQ(c.st.CounterWeight, "180");
 
-  EXPECT_TRUE(RecallDay(c.st, "12/26/22", DateForm::Shown));
+  EXPECT_TRUE(RecallDay(c.st, "12/26/22", DateOrder::Shown));
   EXPECT_EQ(s.Lines("ANNA.T01"), Block("22/12/26", "140", 1));
 }
 

@@ -148,8 +148,15 @@ TEST(FileManagement, ChangingTheDateListsItAndADayWithoutAListHasNoItems) {
   s.Key('-').Key('-').Then([&] { EXPECT_EQ(s.Text(7, 51, 8), "12/19/93") << s.Dump(); }).Scan(keys::Up).Enter();
   s.Then([&] { EXPECT_EQ(s.Text(1, 1, 15), " Date: 12/20/93") << s.Dump(); }).Press("s");
   s.Then([&] { EXPECT_TRUE(s.ScreenHas("No items have been selected for today.")) << s.Dump(); }).Key(' ');
-  // A text that is no date gives back the date offered.
+  // A text that is no date gives back the date offered, and the dialogue
+  // says so on its free line until the next key.
   s.Press("c").Scan(keys::CtrlEnd).Press("13/45/93").Enter();
+  s.Then([&] {
+    EXPECT_EQ(s.Text(7, 51, 8), "12/20/93") << s.Dump();
+    EXPECT_NE(s.Row(12).find("Please type a date as mm/dd/yy"), std::string::npos) << s.Dump();
+  });
+  s.Key('a').Then([&] { EXPECT_EQ(s.Row(12).find("Please type"), std::string::npos) << s.Dump(); });
+  s.Enter();
   s.Then([&] { EXPECT_EQ(s.Text(1, 1, 15), " Date: 12/20/93") << s.Dump(); }).Press("x");
   FileManagement(c.st);
   EXPECT_EQ(c.st.CounterDate, "12/20/93");

@@ -112,6 +112,16 @@ TEST(Mealtally, ANewDayOffersTheWeightOfTheLatestStoredDay) {
             (Lines{"93/12/19,151", "93/12/20,149", "93/12/21,148.5", Entry(Food("100")), "93/12/22,148.5"}));
 }
 
+TEST(Mealtally, TheLatestStoredDayIsTheLatestAcrossTheCentury) {
+  Scenario s;
+  HandOverFor(s, "01/03/00");
+  // Sorted as the file keeps it: the year 2000 first.
+  s.WriteFile("ANNA.CAL", {"00/01/02,147", "99/12/30,151", "99/12/31,149"});
+  AcceptWeightAndLeave(s, "147");
+  s.Run("mealtally", {}, "v302");
+  EXPECT_EQ(s.Lines("ANNA.CAL"), (Lines{"00/01/02,147", "00/01/03,147", "99/12/30,151", "99/12/31,149"}));
+}
+
 TEST(Mealtally, DefaultWeightWhenNoDayIsStored) {
   struct Case {
     const char* what;

@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -268,12 +269,12 @@ TEST_F(ShippedData, GenericIndexListsEveryStandardChartInMenuOrder) {
 
 // Every food of the source with values (7,906; its ground beef
 // "calculator" has none) is in a chart the generic index lists, so the
-// search finds each of them: the standard charts hold 4,224, the further
-// charts listed after them the rest, less 2 that read and count exactly
+// search finds each of them: the standard charts hold 4,225, the further
+// charts listed after them the rest, less 1 that reads and counts exactly
 // like another food of the further charts (the same words, portion and
 // values to the user, written once).
 constexpr size_t kSourceFoods = 7906;
-constexpr size_t kTwinFoods = 2;
+constexpr size_t kTwinFoods = 1;
 
 TEST_F(ShippedData, FurtherChartsAfterTheStandardOnesHoldEveryOtherFood) {
   std::vector<IndexEntry> entries = ReadIndex("generic.NDX");
@@ -430,6 +431,12 @@ TEST_F(ShippedData, FoodsStandInTheChartAUserOpensForThem) {
       {"soup.dat", std::regex("sauce|gravy|salsa"), false},
       {"sauce.dat", std::regex("gravy"), true},
       {"sauce.dat", std::regex("^campbell's .*gravy"), true},
+      // Pico de gallo is a salsa; banana and plantain chips are dried fruit.
+      {"sauce.dat", std::regex("pico de gallo"), true},
+      {"soup.dat", std::regex("pico de gallo"), false},
+      {"fruit.dat", std::regex("^banana chips "), true},
+      {"fruit.dat", std::regex("^plantain chips "), true},
+      {"veget.dat", std::regex("^(banana|plantain) chips "), false},
       // Peanuts are nuts to a user.
       {"veget.dat", std::regex("^peanut"), false},
       {"nuts.dat", std::regex("^peanut butter "), true},
@@ -523,9 +530,45 @@ const SourceSample kSourceSamples[] = {
     // ".167 box (NLEA serving size)" 85 g, not the 505 g box.
     {"mixed.dat", "SUPPER BAKES MEAL", "KITS\x15 Cheesy", "Chicken with pasta", "1", "serving", 198, 85},
     // 07075 Sausage, smoked link sausage, pork and beef: 320 kcal; only "16
-    // oz" 454 g in the source, a pack: one ounce of it.
-    {"sausage.dat", "Sausage", "smoked link\x15", "pork & beef", "1", "oz", 320, 28.375},
+    // oz" 454 g in the source, a pack: one ounce of it, 28.35 g.
+    {"sausage.dat", "Sausage", "smoked link\x15", "pork & beef", "1", "oz", 320, 28.35},
 };
+
+// An ounce the source does not weigh itself ("0.7 oz" 20 g, "16 oz" 454
+// g, "4 oz" 114 g) is 28.35 g, and its values round half up like any
+// other: (per 100 g) x 28.35 / 100.
+struct OunceSample {
+  const char* chart;
+  const char* item;
+  const char* descr1;
+  const char* descr2;
+  double kcal, sodium, potassium;  // per 100 g
+};
+const OunceSample kOunceSamples[] = {
+    {"dairy.dat", "Egg substitute", "powder", "", 444, 800, 744},  // 01144: 226.80 mg sodium
+    {"sausage.dat", "Sausage", "smoked link\x15", "pork & beef", 320, 911, 179},         // 07075
+    {"nuts.dat", "Coconut meat", "dried (desiccated)\x15", "sweet\x15 canned", 443, 20, 324},  // 12110
+};
+
+TEST_F(ShippedData, DerivedOuncesWeighAnOunceAndRoundHalfUp) {
+  for (const OunceSample& s : kOunceSamples) {
+    SCOPED_TRACE(std::string(s.chart) + ": " + s.item);
+    const std::string* found = nullptr;
+    std::vector<std::string> items = ReadChart(s.chart);
+    for (const std::string& line : items) {
+      ItemFields f = SplitItemLine(line);
+      if (f[field::Item] == s.item && f[field::Descr1] == s.descr1 && f[field::Descr2] == s.descr2) found = &line;
+    }
+    ASSERT_NE(found, nullptr);
+    ItemFields f = SplitItemLine(*found);
+    EXPECT_EQ(f[field::Qua], "1");
+    EXPECT_EQ(f[field::Units], "oz");
+    auto halfUp = [](double per100) { return std::to_string(static_cast<long>(per100 * 28.35 / 100.0 + 0.5)); };
+    EXPECT_EQ(f[field::Cals], halfUp(s.kcal));
+    EXPECT_EQ(f[field::Sod], halfUp(s.sodium));
+    EXPECT_EQ(f[field::Pot], halfUp(s.potassium));
+  }
+}
 
 // Foods of the further charts (no standard chart holds them), found in
 // whichever further chart they are.
@@ -573,6 +616,195 @@ TEST_F(ShippedData, FurtherChartSamplesMatchTheSource) {
     EXPECT_EQ(f[field::Qua], s.qua);
     EXPECT_EQ(f[field::Units], s.units);
     EXPECT_NEAR(Value(f[field::Cals]), s.kcalPer100g * s.grams / 100.0, 1.0);
+  }
+}
+
+// ---- names against the source -------------------------------------------------
+
+// Which source food each item was made from, written by the chart generator
+// beside this test: the food's number, the chart and item it is shipped as
+// ("-" when its line is another food's), its name in the source, and the
+// words of that name as the charts word them (before and after the
+// generator's abbreviations), all of them and the telling ones.
+struct SourceFood {
+  std::string uid, stem, item, descr1, descr2, name;
+  std::set<std::string> words, telling;
+};
+
+std::vector<std::string> SplitAt(const std::string& line, char sep) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t end = line.find(sep, start);
+    out.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return out;
+    start = end + 1;
+  }
+}
+
+std::set<std::string> WordSet(const std::string& text) {
+  std::set<std::string> out;
+  for (const std::string& w : SplitAt(text, ' '))
+    if (!w.empty()) out.insert(w);
+  return out;
+}
+
+std::vector<SourceFood> ReadSources() {
+  std::ifstream in(VELTRAM_SOURCES_FILE, std::ios::binary);
+  std::vector<SourceFood> foods;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f = SplitAt(line, '\t');
+    EXPECT_EQ(f.size(), 8u) << line;
+    if (f.size() != 8) continue;
+    foods.push_back({f[0], f[1], f[2], f[3], f[4], f[5], WordSet(f[6]), WordSet(f[7])});
+  }
+  return foods;
+}
+
+// The words of a shipped name as names are compared: lower case, joining
+// words left out, a plural "s" taken off ("Soft drink | cola, | w/o
+// caffeine" -> cola caffeine drink soft w/o).
+std::set<std::string> ReadingWords(const std::string& text) {
+  static const std::set<std::string> kNotCounted = {"and", "&",   "or", "in", "of", "to", "from", "by",
+                                                    "than", "for", "the", "as", "at", "on", "a"};
+  std::set<std::string> out;
+  auto add = [&](std::string w) {
+    while (!w.empty() && w.front() == '\'') w.erase(w.begin());
+    while (!w.empty() && w.back() == '\'') w.pop_back();
+    if (w.empty() || kNotCounted.count(w)) return;
+    if (w.size() > 3 && w.compare(w.size() - 3, 3, "ies") == 0)
+      w = w.substr(0, w.size() - 3) + "y";
+    else if (w.size() > 3 && w.back() == 's' && w[w.size() - 2] != 's')
+      w.pop_back();
+    out.insert(w);
+  };
+  std::string word;
+  for (char c : Lower(text)) {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '&' || c == '%' || c == '\'') {
+      word += c;
+    } else {
+      add(word);
+      word.clear();
+    }
+  }
+  add(word);
+  return out;
+}
+
+std::string Shown(const std::string& item, const std::string& descr1, const std::string& descr2) {
+  std::string text = item + " | " + descr1 + " | " + descr2;
+  std::replace(text.begin(), text.end(), '\x15', ',');
+  return text;
+}
+
+TEST_F(ShippedData, SourceListingNamesTheFoodOfEveryItem) {
+  std::vector<SourceFood> foods = ReadSources();
+  ASSERT_EQ(foods.size(), kSourceFoods) << VELTRAM_SOURCES_FILE;
+  std::map<std::string, int> listed;  // chart | ITEM | DESCR1 | DESCR2
+  size_t written = 0;
+  for (const SourceFood& f : foods) {
+    if (f.stem == "-") continue;
+    ++written;
+    ++listed[f.stem + ".dat|" + Shown(f.item, f.descr1, f.descr2)];
+  }
+  EXPECT_EQ(written, kSourceFoods - kTwinFoods);
+  for (const auto& [name, items] : FoodCharts()) {
+    SCOPED_TRACE(name);
+    for (const std::string& line : items) {
+      ItemFields f = SplitItemLine(line);
+      auto it = listed.find(name + "|" + Shown(f[field::Item], f[field::Descr1], f[field::Descr2]));
+      if (it == listed.end() || it->second == 0) {
+        ADD_FAILURE() << "no source food listed for " << Shown(f[field::Item], f[field::Descr1], f[field::Descr2]);
+        continue;
+      }
+      --it->second;
+    }
+  }
+  for (const auto& [key, left] : listed) EXPECT_EQ(left, 0) << "listed but not shipped: " << key;
+}
+
+// The foods an item may read more like than its own, found with an index
+// from word to food: an item reads like the source food whose name shares
+// the most words with it, and of two that share as many, like the one
+// whose telling words it leaves out fewer of.
+class SourceNames {
+ public:
+  explicit SourceNames(const std::vector<SourceFood>& foods) : foods_(foods) {
+    for (size_t i = 0; i < foods_.size(); ++i) {
+      byUid_[foods_[i].uid] = i;
+      for (const std::string& w : foods_[i].words) index_[w].push_back(i);
+    }
+  }
+
+  std::vector<size_t> ReadsLike(const SourceFood& own) const {
+    std::set<std::string> shown = ReadingWords(own.item + " " + own.descr1 + " " + own.descr2);
+    std::map<size_t, int> shared;
+    for (const std::string& w : shown) {
+      auto it = index_.find(w);
+      if (it == index_.end()) continue;
+      for (size_t i : it->second) ++shared[i];
+    }
+    size_t self = byUid_.at(own.uid);
+    auto score = [&](size_t i) {
+      int left = 0;
+      for (const std::string& w : foods_[i].telling) left += shown.count(w) ? 0 : 1;
+      return std::make_pair(shared.count(i) ? shared.at(i) : 0, -left);
+    };
+    std::pair<int, int> mine = score(self);
+    std::vector<size_t> rivals;
+    for (const auto& [i, n] : shared)
+      if (i != self && n >= mine.first && score(i) > mine) rivals.push_back(i);
+    return rivals;
+  }
+
+  const SourceFood& at(size_t i) const { return foods_[i]; }
+  const SourceFood* find(const std::string& uid) const {
+    auto it = byUid_.find(uid);
+    return it == byUid_.end() ? nullptr : &foods_[it->second];
+  }
+
+ private:
+  const std::vector<SourceFood>& foods_;
+  std::map<std::string, size_t> byUid_;
+  std::map<std::string, std::vector<size_t>> index_;
+};
+
+// Items left reading like another food, each with the reason.
+const std::map<std::string, const char*> kLeftReadingAlike = {
+#include "names_left_alike.inc"
+};
+
+TEST_F(ShippedData, NoItemReadsMoreLikeAnotherSourceFoodThanItsOwn) {
+  std::vector<SourceFood> foods = ReadSources();
+  ASSERT_EQ(foods.size(), kSourceFoods);
+  SourceNames names(foods);
+  size_t flagged = 0;
+  for (const SourceFood& f : foods) {
+    if (f.stem == "-") continue;
+    std::vector<size_t> rivals = names.ReadsLike(f);
+    // An item listed as left reading alike that now reads as its own
+    // leaves the list.
+    EXPECT_TRUE(!rivals.empty() || !kLeftReadingAlike.count(f.uid))
+        << f.uid << " \"" << Shown(f.item, f.descr1, f.descr2) << "\" reads as its own now";
+    if (rivals.empty()) continue;
+    ++flagged;
+    if (kLeftReadingAlike.count(f.uid)) continue;
+    ADD_FAILURE() << f.stem << " " << f.uid << " \"" << Shown(f.item, f.descr1, f.descr2) << "\" is "
+                  << f.name << ", but reads like " << names.at(rivals[0]).uid << " " << names.at(rivals[0]).name
+                  << (rivals.size() > 1 ? " and " + std::to_string(rivals.size() - 1) + " more" : "");
+  }
+  for (const auto& [uid, reason] : kLeftReadingAlike) EXPECT_NE(names.find(uid), nullptr) << uid << ": " << reason;
+  std::cout << flagged << " items read more like another source food than their own, " << kLeftReadingAlike.size()
+            << " of them listed with a reason\n";
+  // The foods whose names hid what changes their calories read as what
+  // they are: the low-calorie cola, the extra lean ham, the BIG 'N TASTY
+  // with cheese, the small end of the rib.
+  for (const char* uid : {"14146", "10182", "21354", "13852"}) {
+    const SourceFood* f = names.find(uid);
+    ASSERT_NE(f, nullptr) << uid;
+    EXPECT_TRUE(names.ReadsLike(*f).empty()) << uid << " " << Shown(f->item, f->descr1, f->descr2);
   }
 }
 

@@ -3,9 +3,11 @@
 // shipped charts (privately, never over a file the user has) and answers
 // --help and --version without creating anything.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pty_run.h"
 
@@ -98,6 +101,7 @@ TEST_F(Installed, HelpAndVersionCreateNothing) {
 TEST_F(Installed, FirstStartSeedsThePrivateDataDirectoryWithoutOverwriting) {
   fs::path data = tmp.path / "data";
   fs::create_directory(data);
+  fs::permissions(data, fs::perms::owner_all);  // whatever the umask: the user's alone
   // The user already has his own fish chart, under another spelling.
   { std::ofstream(data / "FISH.DAT") << "mine\r\n"; }
   fs::remove(data / "generic.ndx");
@@ -156,21 +160,271 @@ TEST_F(Installed, RelativeDataDirectoryIsTakenFromWhereTheCommandWasGiven) {
   EXPECT_FALSE(fs::exists(prefix / tmp.path.filename())) << "not taken from the launcher's folder";
 }
 
-// The launcher in a source checkout, around stand-ins for the build tool
-// and the programs: it builds when nothing is built and again after the
-// checkout changed (git's index is newer than the last build), with the
-// presets of its own folder whichever folder the command was given in,
-// and otherwise goes straight to v302.
+// The files of a folder with their sizes and times, to show a start
+// changed nothing there.
+std::string Listing(const fs::path& dir) {
+  std::string list;
+  std::vector<std::string> lines;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    struct stat st {};
+    lstat(e.path().c_str(), &st);
+    lines.push_back(e.path().filename().string() + " " + std::to_string(st.st_size) + " " +
+                    std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + " " +
+                    std::to_string(st.st_mode));
+  }
+  std::sort(lines.begin(), lines.end());
+  for (const std::string& l : lines) list += l + "\n";
+  return list;
+}
+
+// What a refused start printed: one line, with no screen drawn.
+void ExpectOneLine(const std::string& out, const std::string& words) {
+  EXPECT_NE(out.find(words), std::string::npos) << out;
+  std::string text = out;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  EXPECT_EQ(text.find('\n'), std::string::npos) << "more than one line:\n" << out;
+  EXPECT_EQ(out.find("\x1b["), std::string::npos) << "the screen was taken over";
+}
+
+// One suite per data folder: a second start on a folder in use says so in
+// one line and changes nothing, while the first runs (here in the calorie
+// counter, which v302 started in its place); once the first has been
+// killed outright, or has ended, the folder starts as usual, and the lock
+// file the killed suite left behind is no hindrance.
+TEST_F(Installed, ASecondStartOnADataFolderInUseIsRefusedUntilTheFirstHasEnded) {
+  fs::path data = tmp.path / "new" / "data";
+  ASSERT_EQ(setenv("VELTRAM_HOME", data.c_str(), 1), 0);
+  TerminalRun first;
+  first.Start(launcher.string(), {"ANNA"});
+  ASSERT_TRUE(first.ReachMainMenu()) << first.out.substr(0, 2000);
+  std::size_t before = first.out.size();
+  first.Send("c");
+  ASSERT_TRUE(first.ReadUntilFound("Enter your weight", before, 10000)) << first.out.substr(before);
+  first.ReadUntilQuiet(200, 2000);
+  struct stat st {};
+  ASSERT_EQ(stat(data.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u) << "a new data folder is its user's alone";
+
+  std::string files = Listing(data);
+  {
+    TerminalRun second;
+    second.Start(launcher.string(), {"ANNA"});
+    int status = second.WaitForEnd(5000);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << second.out;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ExpectOneLine(second.out, "already running on the data folder " + data.string());
+  }
+  EXPECT_EQ(Listing(data), files) << "the refused start changed the data folder";
+
+  before = first.out.size();
+  ASSERT_EQ(kill(first.ProgramPid(), SIGKILL), 0);
+  int status = first.WaitForEnd(3000);
+  ASSERT_NE(status, -1);
+  EXPECT_NE(first.Modes().c_lflag & ECHO, 0u) << "the terminal was left without echo";
+  EXPECT_NE(first.out.find(velt::ptyrun::kShellScreen, before), std::string::npos) << "still the program's screen";
+  EXPECT_NE(first.out.find("\x1b[?25h", before), std::string::npos) << "the cursor stays hidden";
+  for (const char* start : {"after the kill", "after an ordinary end"}) {
+    TerminalRun next;
+    next.Start(launcher.string(), {"ANNA"});
+    ASSERT_TRUE(next.ReachMainMenu()) << start << "\n" << next.out.substr(0, 2000);
+    next.Send("x");
+    status = next.WaitForEnd(5000);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << start;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << start;
+  }
+  unsetenv("VELTRAM_HOME");
+}
+
+// A data folder others can write is refused in one line before anything
+// is written there: by the launcher when it would seed it, and by the
+// programs themselves on the everyday start, which goes straight to v302.
+TEST_F(Installed, ADataFolderOthersCanWriteIsRefused) {
+  struct Case {
+    const char* what;
+    bool seededBefore;
+    fs::perms mode;
+  };
+  for (const Case& c : {Case{"a new folder, group-writable", false, fs::perms(0770)},
+                        Case{"a new folder, world-writable", false, fs::perms(0707)},
+                        Case{"a folder in use, made group-writable", true, fs::perms(0730)}}) {
+    SCOPED_TRACE(c.what);
+    fs::path data = tmp.path / ("data-" + std::to_string(static_cast<int>(c.mode)) + (c.seededBefore ? "s" : ""));
+    fs::create_directory(data);
+    fs::permissions(data, fs::perms(0700));
+    ASSERT_EQ(setenv("VELTRAM_HOME", data.c_str(), 1), 0);
+    if (c.seededBefore) {
+      TerminalRun t;
+      t.Start(launcher.string(), {"ANNA"});
+      ASSERT_TRUE(t.ReachMainMenu()) << t.out.substr(0, 2000);
+      t.Send("x");
+      ASSERT_NE(t.WaitForEnd(5000), -1);
+    }
+    fs::permissions(data, c.mode);
+    std::string files = Listing(data);
+    TerminalRun t;
+    t.Start(launcher.string(), {"ANNA"});
+    int status = t.WaitForEnd(5000);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << t.out;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ExpectOneLine(t.out, "others can write to the data folder " + data.string());
+    EXPECT_EQ(Listing(data), files) << "something was written into the folder";
+    fs::permissions(data, fs::perms(0700));
+  }
+  unsetenv("VELTRAM_HOME");
+}
+
+// The installed launcher around a stand-in v302 that says where it was
+// started: what the launcher does before it starts the suite, without a
+// terminal.
+class InstalledStandIn : public Installed {
+ protected:
+  void SetUp() override {
+    Installed::SetUp();
+    if (HasFatalFailure()) return;
+    fs::path v302 = prefix / "libexec" / "veltram" / "v302";
+    fs::remove(v302);
+    { std::ofstream(v302) << "#!/bin/sh\necho \"v302 in $PWD\"\n"; }
+    fs::permissions(v302, fs::perms::owner_all);
+    data = tmp.path / "data";
+    shipped = prefix / "share" / "veltram" / "data";
+  }
+  // Starts a launcher (the installed one unless given) with the data
+  // directory; gives back its status and what it printed.
+  int Start(std::string& out, const fs::path& which = {}) {
+    return Capture("cd " + Quote(tmp.path) + " && env VELTRAM_HOME=" + Quote(data) + " " +
+                       Quote(which.empty() ? launcher : which) + " </dev/null",
+                   out);
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+  static std::string Sum(const fs::path& p) {
+    std::string out;
+    EXPECT_EQ(Capture("sha256sum " + Quote(p), out), 0) << out;
+    return out.substr(0, 64);
+  }
+  // A new version is shipped: the folder is newer than any record.
+  void Ship(const std::string& name, const std::string& text) {
+    Write(shipped / name, text);
+    auto later = fs::file_time_type::clock::now() + std::chrono::seconds(5);
+    fs::last_write_time(shipped, later);
+    fs::last_write_time(shipped / "generic.NDX", later);
+  }
+  fs::path data, shipped;
+};
+
+// A link to the launcher, anywhere, starts the programs beside the real
+// one: an absolute link, a relative one, a link to a link; on the first
+// start and on the everyday start after it.
+TEST_F(InstalledStandIn, ALinkToTheLauncherStartsTheSuite) {
+  fs::path links = tmp.path / "links";
+  fs::create_directories(links / "deeper");
+  fs::create_symlink(launcher, links / "absolute");
+  fs::create_symlink(fs::relative(launcher, links), links / "relative");
+  fs::create_symlink("../relative", links / "deeper" / "chained");
+  for (const fs::path& link : {links / "absolute", links / "relative", links / "deeper" / "chained"}) {
+    fs::remove_all(data);
+    for (const char* start : {"first", "everyday"}) {
+      std::string out;
+      EXPECT_EQ(Start(out, link), 0) << link << " " << start << "\n" << out;
+      EXPECT_NE(out.find("v302 in " + data.string()), std::string::npos) << link << " " << start << "\n" << out;
+    }
+  }
+}
+
+TEST_F(InstalledStandIn, AMissingProgramIsNamedWithHowToReinstall) {
+  fs::remove(prefix / "libexec" / "veltram" / "dayreview");
+  std::string out;
+  EXPECT_EQ(Start(out), 1) << out;
+  EXPECT_NE(out.find("dayreview is missing from " + (prefix / "libexec" / "veltram").string() + ";"), std::string::npos)
+      << "names the program and its folder, without a detour through bin/..:\n" << out;
+  EXPECT_NE(out.find("apt install --reinstall veltram"), std::string::npos) << out;
+  EXPECT_NE(out.find("cmake --install"), std::string::npos) << out;
+  EXPECT_EQ(out.find("v302 in"), std::string::npos) << out;
+}
+
+// A data directory seeded by an earlier version, before the seeding record
+// existed (an empty marker), then two newer versions: what the user left
+// as it was seeded follows the shipped files, what he changed stays with
+// the new one beside it, said in one line; his own files are never touched.
+TEST_F(InstalledStandIn, ShippedChartsTheUserLeftAloneFollowANewerVersion) {
+  fs::create_directories(data);
+  // The earlier version's files, as its launcher seeded them.
+  Write(data / "generic.NDX", "old index\r\n");
+  Write(data / "FISH.DAT", "old fish\r\n");
+  Write(data / "fruit.dat", "old fruit\r\n");
+  Write(data / ".veltram-seeded", "");
+  std::string oldList;
+  for (const char* f : {"generic.NDX", "FISH.DAT", "fruit.dat"})
+    oldList += Sum(data / f) + "  " + (std::string(f) == "FISH.DAT" ? "fish.dat" : f) + "\n";
+  Write(prefix / "share" / "veltram" / "earlier-charts.sha256", oldList);
+  // The user changed his fruit chart, keeps a chart of his own and his data.
+  Write(data / "fruit.dat", "my fruit\r\n");
+  Write(data / "MINE.dat", "mine\r\n");
+  Write(data / "ANNA.VLT", "records\r\n");
+  fs::last_write_time(data / ".veltram-seeded", fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+  std::string out;
+  ASSERT_EQ(Start(out), 0) << out;
+  EXPECT_EQ(Read(data / "generic.NDX"), Read(shipped / "generic.NDX")) << "an unchanged earlier index is replaced";
+  EXPECT_EQ(Read(data / "FISH.DAT"), Read(shipped / "fish.dat")) << "under the user's spelling";
+  EXPECT_FALSE(fs::exists(data / "fish.dat.veltram-dist"));
+  EXPECT_EQ(Read(data / "fruit.dat"), "my fruit\r\n") << "the user's change stays";
+  EXPECT_EQ(Read(data / "fruit.dat.veltram-dist"), Read(shipped / "fruit.dat"));
+  EXPECT_TRUE(fs::exists(data / "dairy.dat")) << "a chart the directory lacked is seeded";
+  EXPECT_EQ(Read(data / "MINE.dat"), "mine\r\n");
+  EXPECT_EQ(Read(data / "ANNA.VLT"), "records\r\n");
+  std::string said = out.substr(0, out.find("v302 in"));
+  EXPECT_EQ(said, "veltram: your changed fruit.dat stays; the new one shipped is beside it as fruit.dat.veltram-dist\n");
+  struct stat st {};
+  for (const char* f : {"generic.NDX", "fruit.dat.veltram-dist", ".veltram-seeded"}) {
+    ASSERT_EQ(stat((data / f).c_str(), &st), 0) << f;
+    EXPECT_EQ(st.st_mode & 077, 0u) << f;
+  }
+  std::string record = Read(data / ".veltram-seeded");
+  EXPECT_NE(record.find(Sum(shipped / "generic.NDX") + "  generic.NDX\n"), std::string::npos) << record;
+  EXPECT_NE(record.find(Sum(shipped / "fruit.dat") + "  fruit.dat\n"), std::string::npos) << record;
+
+  // Nothing new shipped: nothing said, nothing changed.
+  ASSERT_EQ(Start(out), 0) << out;
+  EXPECT_EQ(out.find("veltram:"), std::string::npos) << out;
+
+  // The next version changes the index and the dairy chart; the user had
+  // changed his dairy chart and removed the sugar chart since, and still
+  // keeps his fruit chart (already told about).
+  Write(data / "dairy.dat", "my dairy\r\n");
+  fs::remove(data / "sugar.dat");
+  Ship("generic.NDX", "newer index\r\n");
+  Ship("dairy.dat", "newer dairy\r\n");
+  ASSERT_EQ(Start(out), 0) << out;
+  EXPECT_EQ(Read(data / "generic.NDX"), "newer index\r\n") << "left as seeded, so it follows";
+  EXPECT_EQ(Read(data / "dairy.dat"), "my dairy\r\n");
+  EXPECT_EQ(Read(data / "dairy.dat.veltram-dist"), "newer dairy\r\n");
+  EXPECT_FALSE(fs::exists(data / "sugar.dat")) << "a chart the user removed stays removed";
+  EXPECT_EQ(Read(data / "fruit.dat"), "my fruit\r\n");
+  said = out.substr(0, out.find("v302 in"));
+  EXPECT_EQ(said, "veltram: your changed dairy.dat stays; the new one shipped is beside it as dairy.dat.veltram-dist\n");
+}
+
+// The launcher in a source checkout (a git repository), around stand-ins
+// for the build tool and the programs: it builds when nothing is built and
+// again when what git's index holds changed, with the presets of its own
+// folder whichever folder the command was given in, and otherwise goes
+// straight to v302.
 class SourceLauncher : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(tmp.path.empty());
+    std::string out;
+    if (Capture("command -v git", out) != 0) GTEST_SKIP() << "git is missing: the checkout's launcher is not tried";
     tree = tmp.path / "checkout";
-    for (const char* d : {"mainprog", ".git", "scripts", "data", "tools"}) fs::create_directories(tree / d);
+    for (const char* d : {"mainprog", "scripts", "data", "tools"}) fs::create_directories(tree / d);
     fs::copy_file(fs::path(VELTRAM_SOURCE_DIR) / "veltram", tree / "veltram");
     Script(tree / "scripts" / "install-deps", "exit 0\n");
-    { std::ofstream(tree / ".git" / "index") << "index"; }
     { std::ofstream(tree / "data" / "fish.dat") << "chart\r\n"; }
+    { std::ofstream(tree / "mainprog" / "main.cpp") << "one\n"; }
     // The build tool notes the folder it ran in; a build leaves programs
     // that say where they were started.
     Script(tree / "tools" / "cmake",
@@ -179,19 +433,29 @@ class SourceLauncher : public ::testing::Test {
            "for p in v302 mealtally dayreview; do\n"
            "  printf '#!/bin/sh\\necho \"%s in $PWD\"\\n' $p > build/app/bin/$p; chmod +x build/app/bin/$p\n"
            "done\n");
+    ASSERT_EQ(Git("init -q && git add -A && git commit -qm one"), 0);
     other = tmp.path / "elsewhere";
     data = tmp.path / "data";
     fs::create_directories(other);
+  }
+  int Git(const std::string& args) {
+    std::string out;
+    int rc = Capture("cd " + Quote(tree) + " && export GIT_CONFIG_NOSYSTEM=1 GIT_AUTHOR_NAME=t GIT_AUTHOR_EMAIL=t@t "
+                     "GIT_COMMITTER_NAME=t GIT_COMMITTER_EMAIL=t@t HOME=" + Quote(tmp.path) + " && git " + args,
+                     out);
+    EXPECT_EQ(rc, 0) << args << "\n" << out;
+    return rc;
   }
   static void Script(const fs::path& path, const std::string& body) {
     { std::ofstream(path) << "#!/bin/sh\n" << body; }
     fs::permissions(path, fs::perms::owner_all);
   }
-  // Starts the launcher from the other folder; gives back what it printed.
-  std::string Start() {
+  // Starts the launcher (or a link to it) from the other folder; gives back
+  // what it printed.
+  std::string Start(const fs::path& which = {}) {
     std::string out;
     std::string command = "cd " + Quote(other) + " && env PATH=" + Quote(tree / "tools") + ":/usr/bin:/bin VELTRAM_HOME=" +
-                          Quote(data) + " " + Quote(tree / "veltram");
+                          Quote(data) + " " + Quote(which.empty() ? tree / "veltram" : which);
     EXPECT_EQ(Capture(command, out), 0) << out;
     return out;
   }
@@ -210,7 +474,8 @@ TEST_F(SourceLauncher, BuildsInItsOwnFolderOnlyWhenTheCheckoutChanged) {
   EXPECT_NE(log.find(tree.string() + " --preset app"), std::string::npos) << log;
   EXPECT_NE(log.find(tree.string() + " --build --preset app"), std::string::npos) << log;
   EXPECT_EQ(log.find(other.string()), std::string::npos) << "the build ran where the command was given:\n" << log;
-  EXPECT_TRUE(fs::exists(tree / "build" / "app" / ".built"));
+  fs::path stamp = tree / "build" / "app" / ".built";
+  EXPECT_TRUE(fs::exists(stamp));
   EXPECT_TRUE(fs::exists(data / "fish.dat"));
 
   // Built and seeded: straight to v302.
@@ -218,9 +483,31 @@ TEST_F(SourceLauncher, BuildsInItsOwnFolderOnlyWhenTheCheckoutChanged) {
   EXPECT_NE(out.find("v302 in " + data.string()), std::string::npos) << out;
   EXPECT_EQ(Log(), log) << "built again with nothing changed";
 
-  // A checkout, pull or commit rewrites git's index: the next start builds.
-  fs::last_write_time(tree / ".git" / "index",
-                      fs::last_write_time(tree / "build" / "app" / ".built") + std::chrono::seconds(2));
+  // "git status" after a file was saved unchanged rewrites the index with
+  // the new file time: the index is newer than the last build, but holds
+  // the same files.
+  auto now = fs::file_time_type::clock::now();
+  fs::last_write_time(stamp, now - std::chrono::seconds(10));
+  fs::last_write_time(tree / "mainprog" / "main.cpp", now - std::chrono::seconds(8));
+  Git("status --short");
+  fs::last_write_time(tree / ".git" / "index", now - std::chrono::seconds(5));
+  out = Start();
+  EXPECT_NE(out.find("v302 in " + data.string()), std::string::npos) << out;
+  EXPECT_EQ(Log(), log) << "built again after git status";
+  EXPECT_GT(fs::last_write_time(stamp), fs::last_write_time(tree / ".git" / "index"))
+      << "the next start takes the everyday path again";
+
+  // A link to the checkout's launcher in another folder builds nothing and
+  // starts the programs of the checkout.
+  fs::create_symlink(tree / "veltram", other / "veltram");
+  out = Start(other / "veltram");
+  EXPECT_NE(out.find("v302 in " + data.string()), std::string::npos) << out;
+  EXPECT_EQ(Log(), log) << "built again through a link";
+
+  // A commit changes what the index holds: the next start builds.
+  { std::ofstream(tree / "mainprog" / "main.cpp") << "two\n"; }
+  Git("commit -qam two");
+  fs::last_write_time(stamp, fs::file_time_type::clock::now() - std::chrono::seconds(10));
   out = Start();
   EXPECT_NE(out.find("v302 in " + data.string()), std::string::npos) << out;
   EXPECT_NE(Log().find(tree.string() + " --build --preset app", log.size()), std::string::npos) << Log();

@@ -15,9 +15,85 @@ TEST(DatesTest, DayNumberOfKnownDates) {
     EXPECT_EQ(DayNumber(d), 2449343) << d;
 }
 
-TEST(DatesTest, TwoDigitYearsAre19yy) {
-  EXPECT_EQ(DayNumber("01/01/05"), DayNumber("01/01/1905"));
-  EXPECT_EQ(FormatDate(DayNumber("01/01/05"), 1), "01/01/1905");
+// Two-digit years 00..68 are 20yy, 69..99 are 19yy, in every reader and
+// every form that writes four digits.
+TEST(DatesTest, TheCenturyOfATwoDigitYear) {
+  struct Case {
+    const char* typed;
+    long year;
+    const char* longForm;  // DateForm::ShownLong
+  } cases[] = {
+      {"01/01/00", 2000, "01/01/2000"}, {"01/01/05", 2005, "01/01/2005"}, {"12/24/26", 2026, "12/24/2026"},
+      {"12/31/68", 2068, "12/31/2068"}, {"01/01/69", 1969, "01/01/1969"}, {"12/31/99", 1999, "12/31/1999"},
+      {"02/29/00", 2000, "02/29/2000"},  // 2000 was a leap year
+  };
+  for (const Case& c : cases) {
+    std::string yy = std::string(c.typed).substr(6, 2);
+    EXPECT_EQ(FullYear(std::stol(yy)), c.year) << c.typed;
+    long n = DayNumber(c.typed);
+    EXPECT_EQ(n, DayNumber(std::string(c.typed).substr(0, 6) + std::to_string(c.year))) << c.typed;
+    EXPECT_EQ(FormatDate(n, DateForm::ShownLong), c.longForm) << c.typed;
+    EXPECT_EQ(FormatDate(n, DateForm::Shown), c.typed);
+    EXPECT_TRUE(IsCalendarDate(c.typed)) << c.typed;
+  }
+  // The other readers agree.
+  for (const char* d : {"122426", "24-DEC-26", "24-dec-2026", "12242026"})
+    EXPECT_EQ(DayNumber(d), DayNumber("12/24/26")) << d;
+  EXPECT_EQ(FormatDate(DayNumber("02/29/00") + 1, DateForm::Shown), "03/01/00");
+  EXPECT_FALSE(IsCalendarDate("02/29/26"));
+  // Four digits stay as written.
+  EXPECT_EQ(FormatDate(DayNumber("01/01/1905"), DateForm::ShownLong), "01/01/1905");
+
+  // Every form of 24 December 2026.
+  const long n = DayNumber("12/24/26");
+  const char* forms[] = {"12/24/26",    "12/24/2026", "122426",   "12242026",          "24-Dec-26",
+                         "24-Dec-2026", "261224",     "20261224", "December 24, 2026", "24 December, 2026"};
+  for (int form = 0; form <= 9; ++form)
+    EXPECT_EQ(FormatDate(n, static_cast<DateForm>(form)), forms[form]) << form;
+  EXPECT_EQ(IsoDate(n), "2026-12-24");
+  EXPECT_EQ(IsoDate(DayNumber("12/31/99")), "1999-12-31");
+  EXPECT_EQ(IsoDate(-1), "");
+  EXPECT_EQ(CalendarDayNumber(CalendarDate{2026, 12, 24}), n);
+
+  // One-day steps both ways across the century, and day numbers in time
+  // order across it.
+  EXPECT_EQ(DayNumber("01/01/00"), DayNumber("12/31/99") + 1);
+  EXPECT_LT(DayNumber("01/01/69"), DayNumber("12/31/68"));  // 1969 comes before 2068
+  std::string d = "12/31/99";
+  StepDate(1, d);
+  EXPECT_EQ(d, "01/01/00");
+  StepDate(2, d);
+  EXPECT_EQ(d, "12/31/99");
+  d = "02/28/00";
+  StepDate(1, d);
+  EXPECT_EQ(d, "02/29/00");
+}
+
+TEST(DatesTest, StoredDatesAsDayNumbers) {
+  EXPECT_EQ(StoredDayNumber("26/12/24"), DayNumber("12/24/26"));
+  EXPECT_EQ(StoredDayNumber("00/02/29"), DayNumber("02/29/00"));
+  EXPECT_EQ(StoredDayNumber("99/12/31") + 1, StoredDayNumber("00/01/01"));
+  for (const char* d : {"26/13/45", "26/02/29", "26/12/00", "12/24/2", "26-12-24", "", "ab/cd/ef", "26/12/24 "})
+    EXPECT_EQ(StoredDayNumber(d), -1) << '"' << d << '"';
+}
+
+// The one rule of every typed date: a day of the calendar as mm/dd/yy.
+TEST(DatesTest, TypedDates) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+  } cases[] = {
+      {"12/24/26", true},   {"02/29/00", true},    {"12/31/99", true},  {"01/01/69", true},
+      {"13/45/26", false},  {"02/30/26", false},   {"02/29/26", false}, {"00/10/26", false},
+      {"12/00/26", false},  {"1/2/26", false},     {"12/24/2026", false}, {"12-24-26", false},
+      {"ab/cd/ef", false},  {"", false},           {"12/24/26 ", false}, {"122426", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsCalendarDate(c.typed), c.accepted) << '"' << c.typed << '"';
+    EXPECT_EQ(DateEntryProblem(c.typed), c.accepted ? "" : "Please type a date as mm/dd/yy") << c.typed;
+  }
+  EXPECT_TRUE(HasDateShape("13/45/26"));
+  EXPECT_FALSE(HasDateShape("1/45/266"));
 }
 
 TEST(DatesTest, OutOfRangePartsCountOnOrFail) {
@@ -27,33 +103,34 @@ TEST(DatesTest, OutOfRangePartsCountOnOrFail) {
   for (const char* d : {"00/10/93", "12/00/93", "21-XYZ-93", "", "ab/cd/ef", "21-", "/"})
     EXPECT_EQ(DayNumber(d), -1) << '"' << d << '"';
   // A text of many digits is not a date, and reading it is safe.
-  EXPECT_EQ(FormatDate(DayNumber("99999999999999999999999999"), 0), "ERROR");
-  EXPECT_EQ(FormatDate(DayNumber("12/21/99999999999999999999"), 0), "ERROR");
+  EXPECT_EQ(FormatDate(DayNumber("99999999999999999999999999"), DateForm::Shown), "ERROR");
+  EXPECT_EQ(FormatDate(DayNumber("12/21/99999999999999999999"), DateForm::Shown), "ERROR");
 }
 
 TEST(DatesTest, FormatDateForms) {
   const long n = 2449343;  // 21 December 1993
   const char* expected[] = {"12/21/93",    "12/21/1993", "122193",   "12211993",          "21-Dec-93",
                             "21-Dec-1993", "931221",     "19931221", "December 21, 1993", "21 December, 1993"};
-  for (int form = 0; form <= 9; ++form) EXPECT_EQ(FormatDate(n, form), expected[form]) << form;
-  EXPECT_EQ(FormatDate(n, 10), "ERROR");
-  EXPECT_EQ(FormatDate(n, -1), "ERROR");
+  for (int form = 0; form <= 9; ++form)
+    EXPECT_EQ(FormatDate(n, static_cast<DateForm>(form)), expected[form]) << form;
+  EXPECT_EQ(FormatDate(n, static_cast<DateForm>(10)), "ERROR");
+  EXPECT_EQ(FormatDate(n, static_cast<DateForm>(-1)), "ERROR");
   // The day without its leading zero in the long forms.
-  EXPECT_EQ(FormatDate(DayNumber("03/05/93"), 8), "March 5, 1993");
-  EXPECT_EQ(FormatDate(DayNumber("03/05/93"), 9), "5 March, 1993");
+  EXPECT_EQ(FormatDate(DayNumber("03/05/93"), DateForm::Written), "March 5, 1993");
+  EXPECT_EQ(FormatDate(DayNumber("03/05/93"), DateForm::WrittenDayFirst), "5 March, 1993");
 }
 
 TEST(DatesTest, FormatDateRange) {
-  EXPECT_EQ(FormatDate(1721426, 1), "01/01/0001");
-  EXPECT_EQ(FormatDate(1721425, 1), "ERROR");
-  EXPECT_EQ(FormatDate(2524593, 1), "12/31/2199");
-  EXPECT_EQ(FormatDate(2524594, 1), "ERROR");
-  EXPECT_EQ(FormatDate(-1, 0), "ERROR");
+  EXPECT_EQ(FormatDate(1721426, DateForm::ShownLong), "01/01/0001");
+  EXPECT_EQ(FormatDate(1721425, DateForm::ShownLong), "ERROR");
+  EXPECT_EQ(FormatDate(2524593, DateForm::ShownLong), "12/31/2199");
+  EXPECT_EQ(FormatDate(2524594, DateForm::ShownLong), "ERROR");
+  EXPECT_EQ(FormatDate(-1, DateForm::Shown), "ERROR");
 }
 
 TEST(DatesTest, DayNumberAndFormatDateRoundTrip) {
   for (long n = DayNumber("01/01/1899"); n <= DayNumber("12/31/2101"); n += 37)
-    ASSERT_EQ(DayNumber(FormatDate(n, 1)), n) << FormatDate(n, 1);
+    ASSERT_EQ(DayNumber(FormatDate(n, DateForm::ShownLong)), n) << FormatDate(n, DateForm::ShownLong);
 }
 
 TEST(DatesTest, PadNumber) {

@@ -16,6 +16,7 @@ using testing::Scenario;
 constexpr int kNamePromptRow = 7;   // name window (5, 20, 7, 40), row 2
 constexpr int kWelcomeRow = 7;      // welcome window (5, 15, 9, 50), rows 2..6
 constexpr int kDateRow = 7, kDateCol = 45;
+constexpr int kDateHintRow = 12;  // date window (5, 9, 9, 60), row 7
 
 bool RowHas(const Scenario& s, int row, const std::string& text) { return s.Row(row).find(text) != std::string::npos; }
 
@@ -190,6 +191,9 @@ TEST(DialoguesTest, DateDialogueKeys) {
     std::vector<std::string> keys;  // one key code each (two bytes: extended)
     const char* shown;              // in the field before the last key
     const char* accepted;
+    // The last key is an Enter that refuses the field: the dialogue says
+    // so on one line and offers `accepted` again, which a second Enter takes.
+    bool refused = false;
   };
   const std::string enter = "\r", esc = "\x1b";
   auto scan = [](unsigned char c) { return std::string(1, '\0') + static_cast<char>(c); };
@@ -199,16 +203,29 @@ TEST(DialoguesTest, DateDialogueKeys) {
       {"- then Enter", {"-", enter}, "12/30/93", "12/30/93"},
       {"Up twice, Down once", {scan(keys::Up), scan(keys::Up), scan(keys::Down), enter}, "01/01/94", "01/01/94"},
       {"typing over then Esc keeps the start", {"0", esc}, "02/31/93", "12/31/93"},
-      {"typing over then Enter takes the text", {"0", "2", enter}, "02/31/93", "02/31/93"},
+      {"typing over then Enter takes the text", {"0", "1", enter}, "01/31/93", "01/31/93"},
+      {"no such day typed over is refused", {"0", "2", enter}, "02/31/93", "12/31/93", true},
+      {"13/45/26 is refused", {scan(keys::CtrlEnd), "1", "3", "/", "4", "5", "/", "2", "6", enter}, "13/45/26",
+       "12/31/93", true},
+      {"02/30/26 is refused", {scan(keys::CtrlEnd), "0", "2", "/", "3", "0", "/", "2", "6", enter}, "02/30/26",
+       "12/31/93", true},
+      {"02/29/00 is a day", {scan(keys::CtrlEnd), "0", "2", "/", "2", "9", "/", "0", "0", enter}, "02/29/00",
+       "02/29/00"},
+      {"a refusal offers the day a step reached", {"+", "1", "3", enter}, "13/01/94", "01/01/94", true},
+      {"a step counts on from a typed day that is none",
+       {scan(keys::CtrlEnd), "0", "2", "/", "3", "0", "/", "9", "3", "+", enter}, "03/03/93", "03/03/93"},
+      {"a step forward across the century", {scan(keys::CtrlEnd), "1", "2", "/", "3", "1", "/", "9", "9", "+", enter},
+       "01/01/00", "01/01/00"},
       {"Ctrl+End then Enter keeps the start", {scan(keys::CtrlEnd), enter}, "        ", "12/31/93"},
       {"a new date typed", {scan(keys::CtrlEnd), "0", "1", "/", "0", "2", "/", "9", "4", enter}, "01/02/94",
        "01/02/94"},
       {"a step from no date gives the start date", {scan(keys::CtrlEnd), "+", enter}, "12/31/93", "12/31/93"},
       {"a step from typing steps the typed date", {"0", "2", "/", "2", "8", "+", enter}, "03/01/93", "03/01/93"},
       {"letters are ignored", {"a", "Z", " ", enter}, "12/31/93", "12/31/93"},
-      {"Home, Del", {scan(keys::Home), scan(keys::Del), enter}, "2/31/93 ", "2/31/93"},
-      {"Backspace", {scan(keys::Right), scan(keys::Right), scan(keys::Right), "\b", enter}, "1231/93 ", "1231/93"},
-      {"Ins then a digit", {scan(keys::Del), scan(keys::Ins), "0", enter}, "02/31/93", "02/31/93"},
+      {"Home, Del", {scan(keys::Home), scan(keys::Del), enter}, "2/31/93 ", "12/31/93", true},
+      {"Backspace", {scan(keys::Right), scan(keys::Right), scan(keys::Right), "\b", enter}, "1231/93 ", "12/31/93",
+       true},
+      {"Ins then a digit", {scan(keys::Del), scan(keys::Ins), "0", enter}, "02/31/93", "12/31/93", true},
       {"Right past the end leaves no blank date", {scan(keys::CtrlEnd), scan(keys::Right), scan(keys::Right), enter},
        "        ", "12/31/93"},
   };
@@ -220,6 +237,14 @@ TEST(DialoguesTest, DateDialogueKeys) {
       if (i + 1 == c.keys.size())
         s.Then([&s, &c] { EXPECT_EQ(s.Text(kDateRow, kDateCol, 8), c.shown) << c.what << "\n" << s.Dump(); });
       s.machine.PushKeyCode(c.keys[i]);
+    }
+    if (c.refused) {
+      s.Then([&s, &c] {
+        EXPECT_EQ(s.Text(kDateRow, kDateCol, 8), c.accepted) << c.what << "\n" << s.Dump();
+        EXPECT_EQ(s.Text(kDateHintRow, 24, 30), "Please type a date as mm/dd/yy") << c.what << "\n" << s.Dump();
+        EXPECT_TRUE(s.ScreenHas("Enter Today's Date")) << c.what;
+      });
+      s.Enter();
     }
     MenuSeen m;
     ReadMenu(s, m).Press("x");
@@ -248,6 +273,17 @@ TEST(DialoguesTest, DateDialogueStartsFromTheSystemDateOrTheHandOver) {
     ReadMenu(s, m).Press("x");
     s.Run("v302");
     EXPECT_EQ(m.date, "06/16/94");
+  }
+  {
+    // A hand-over date that names no day is not offered: the machine's is.
+    Scenario s;
+    s.machine.today = {2026, 12, 25};
+    s.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "13/45/26", "NONE", "3.02b"});
+    s.Press(" ").Then([&] { EXPECT_EQ(s.Text(kDateRow, kDateCol, 8), "12/25/26") << s.Dump(); }).Enter();
+    MenuSeen m;
+    ReadMenu(s, m).Press("x");
+    s.Run("v302");
+    EXPECT_EQ(m.date, "12/25/26");
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "input.h"
 #include "scenario.h"
 #include "windows.h"
@@ -8,6 +10,7 @@ namespace velt {
 namespace {
 
 using testing::Scenario;
+namespace fs = std::filesystem;
 
 TEST(StartUpTest, TitleScreenThenTheNameDialogue) {
   Scenario s;
@@ -74,6 +77,34 @@ TEST(StartUpTest, NamesThatCouldNotBeFileStemsAreMapped) {
     s.Run("v302", {c.name});
     EXPECT_TRUE(s.Exists(c.cfg)) << c.name;
   }
+}
+
+// A counter killed in the middle of its exit left the scratch copies of
+// its replaces beside the files they were to become.  The next start, a
+// return to the main menu, removes them, and nothing that only looks like
+// one: a user's own copy named like it, a scratch-shaped name beside no
+// such file, a folder, a link.
+TEST(StartUpTest, ScratchCopiesLeftByAKillAreRemovedAndNothingElse) {
+  Scenario s;
+  s.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "12/21/93", "NONE", "3.02b", "4"});
+  s.WriteFile("ANNA.VLT", {"V3.0"});
+  s.WriteFile("ANNA.CAL", {"93/12/21,150"});
+  s.WriteFile("victim.txt", {"keep me"});
+  const std::vector<std::string> left = {".ANNA.VLT.a8Xk2P", ".ANNA.CAL.Zq0LmT", ".temp1.dat.4fGh9s"};
+  for (const std::string& name : left) s.WriteFile(name, {"cut off"});
+  s.WriteFile(".ANNA.VLT.backup", {"the user's own copy"});
+  s.WriteFile(".notes.txt.7Yb2Kq", {"beside no notes.txt"});
+  s.WriteFile("..ANNA.VLT.a8Xk2P", {"a hidden name"});
+  fs::create_directory(s.dir + "/.ANNA.CAL.Zx81Qa");
+  fs::create_symlink("victim.txt", s.dir + "/.ANNA.VLT.P0o9I8");
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump(); });
+  s.Press("x");
+  s.Run("v302");
+  for (const std::string& name : left) EXPECT_FALSE(s.Exists(name)) << name;
+  for (const char* name : {".ANNA.VLT.backup", ".notes.txt.7Yb2Kq", "..ANNA.VLT.a8Xk2P", ".ANNA.CAL.Zx81Qa",
+                           ".ANNA.VLT.P0o9I8", "victim.txt", "ANNA.VLT", "ANNA.CAL"})
+    EXPECT_TRUE(fs::exists(fs::symlink_status(s.dir + "/" + name))) << name;
+  EXPECT_EQ(s.Lines("victim.txt"), std::vector<std::string>{"keep me"});
 }
 
 }  // namespace

@@ -85,8 +85,8 @@ TEST(OnboardForm, BadEntriesAreRefusedAndTheOldValueKept) {
   } cases[] = {
       {2, "15O", "A weight is a number of pounds"},
       {2, "2000", "A weight is from 50 to 1000 pounds"},
-      {3, "02/30/93", "There is no such day as 02/30/93"},
-      {3, "1/2/93", "A date is typed as mm/dd/yy"},
+      {3, "02/30/93", "Please type a date as mm/dd/yy"},
+      {3, "1/2/93", "Please type a date as mm/dd/yy"},
       {4, "0", "An age is a whole number"},
       {6, "abc", "A daily calorie goal is a whole number"},
       {0, "a,b", "A first name cannot hold"},

@@ -103,6 +103,7 @@ TEST(EntryChecks, RefuseWhatCannotBeStored) {
       {CheckDateEntry, "12/01/93", true},    {CheckDateEntry, "02/29/92", true},
       {CheckDateEntry, "02/30/93", false},   {CheckDateEntry, "13/01/93", false},
       {CheckDateEntry, "1/2/93", false},     {CheckDateEntry, "ab/cd/ef", false},
+      {CheckDateEntry, "02/29/00", true},    {CheckDateEntry, "13/45/26", false},
       {CheckAgeEntry, "35", true},           {CheckAgeEntry, "0", false},
       {CheckAgeEntry, "121", false},         {CheckAgeEntry, "3x", false},
       {CheckAgeEntry, "-5", false},          {CheckCaloriesEntry, "1500", true},
@@ -243,6 +244,17 @@ TEST(Progress, FirstAndLatestWeightAndTheCalorieAverages) {
   EXPECT_EQ(p.last7.average, (1900 + 1500) / 2.0);
   EXPECT_EQ(p.last30.days, 3);
   EXPECT_EQ(p.last30.average, (2100 + 1900 + 1500) / 3.0);
+
+  // Stored in the byte order of the dates (2000 before 1999), read in time
+  // order.
+  Progress across = ProgressOf({Rec("00/01/02", "148", "1600"), Rec("00/02/29", "147", ""),
+                                Rec("99/12/25", "152", "2000"), Rec("99/12/31", "150", "1800")},
+                               "01/02/00");
+  ASSERT_TRUE(across.first && across.latest);
+  EXPECT_EQ(across.first->date, "99/12/25");
+  EXPECT_EQ(across.latest->date, "00/02/29");
+  EXPECT_EQ(across.last7.days, 2);
+  EXPECT_EQ(across.last7.average, (1800 + 1600) / 2.0);
 
   Progress none = ProgressOf({}, "12/21/93");
   EXPECT_FALSE(none.first.has_value());

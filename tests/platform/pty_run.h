@@ -10,11 +10,13 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,15 +53,20 @@ class TerminalRun {
     std::string pattern = (fs::temp_directory_path() / "veltram-pty-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    ASSERT_TRUE(fs::exists(program)) << program;
+    StartIn(dir_, program, args, rows, cols, env);
+  }
 
+  // The same in a directory the caller keeps (it is not removed after).
+  void StartIn(const fs::path& dir, const std::string& program, const std::vector<std::string>& args, int rows = 25,
+               int cols = 80, const Environment& env = {}) {
+    ASSERT_TRUE(fs::exists(program)) << program;
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
     pid_ = forkpty(&fd_, nullptr, nullptr, &ws);
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(97);
+      if (chdir(dir.c_str()) != 0) _exit(97);
       rlimit noCore{0, 0};  // a program ended by abort leaves no core file
       setrlimit(RLIMIT_CORE, &noCore);
       setenv("TERM", "xterm-256color", 1);
@@ -158,6 +165,18 @@ class TerminalRun {
   }
 
   pid_t Pid() const { return pid_; }
+  // The program the suite's parent waits for (its one child); -1 if none.
+  pid_t ProgramPid() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
+    pid_t child = -1;
+    return in >> child ? child : -1;
+  }
+  // The terminal's modes as the programs left them.
+  termios Modes() const {
+    termios t{};
+    tcgetattr(fd_, &t);
+    return t;
+  }
   fs::path Dir() const { return dir_; }
   std::string out;
 

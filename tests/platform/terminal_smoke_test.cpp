@@ -1,12 +1,15 @@
 // The built v302 on a real (pseudo) terminal: it reaches its main menu,
 // ends on "x" with the terminal put back, hands its screen over to the
 // program it starts without clearing it, waits for a window that is too
-// small, and puts the terminal back when it is terminated.
+// small, and puts the terminal back when it is terminated, even by a kill
+// that no handler sees.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "pty_run.h"
@@ -16,6 +19,15 @@ namespace {
 using namespace velt::ptyrun;
 namespace fs = std::filesystem;
 const std::string kV302 = std::string(VELTRAM_BIN_DIR) + "/v302";
+
+// Whether a process has ended (gone, or a zombie no one has reaped yet).
+bool Ended(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return true;
+  std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
 
 TEST(TerminalSmoke, MainMenuThenXEndsWithTheTerminalRestored) {
   TerminalRun t;
@@ -170,6 +182,46 @@ TEST(TerminalSmoke, ASmallWindowWaitsUntilItGrows) {
   int status = t.WaitForEnd(5000);
   ASSERT_TRUE(status != -1 && WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// kill -9 gives the killed process no chance to put the terminal back:
+// the suite's parent does it for a killed program (here the calorie
+// counter, started in place, so the parent reads what it recorded), and a
+// program whose parent is killed ends as on a closed window, putting the
+// terminal back itself.  Either way the shell gets echo, its own screen,
+// no mouse reports and a cursor.
+TEST(TerminalSmoke, AKillNoHandlerSeesStillLeavesTheTerminalAsTheShellHadIt) {
+  for (bool killParent : {false, true}) {
+    SCOPED_TRACE(killParent ? "the suite's parent killed" : "the program killed");
+    TerminalRun t;
+    t.Start(kV302, {"ANNA"});
+    ASSERT_TRUE(t.ReachMainMenu()) << t.out.substr(0, 2000);
+    std::size_t before = t.out.size();
+    t.Send("c");
+    ASSERT_TRUE(t.ReadUntilFound("Enter your weight", before, 10000)) << t.out.substr(before);
+    t.ReadUntilQuiet(200, 2000);
+    termios running = t.Modes();
+    ASSERT_EQ(running.c_lflag & (ECHO | ICANON), 0u) << "the counter runs the terminal in its own modes";
+    pid_t program = t.ProgramPid();
+    ASSERT_GT(program, 0) << "no parent waits for the programs";
+
+    before = t.out.size();
+    ASSERT_EQ(kill(killParent ? t.Pid() : program, SIGKILL), 0);
+    int status = t.WaitForEnd(3000);
+    ASSERT_NE(status, -1);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the shell is told of the kill";
+    ASSERT_TRUE(t.ReadUntilFound(kShellScreen, before, 3000)) << "the shell's screen is not back";
+    t.ReadFor(100);
+    std::string tail = t.out.substr(before);
+    EXPECT_NE(tail.find(kMouseOff), std::string::npos);
+    EXPECT_NE(tail.find("\x1b[?25h"), std::string::npos) << "the cursor stays hidden";
+    termios after = t.Modes();
+    EXPECT_EQ(after.c_lflag & (ECHO | ICANON), static_cast<tcflag_t>(ECHO | ICANON)) << "no echo, or raw";
+    EXPECT_NE(after.c_iflag & ICRNL, 0u);
+    if (killParent) {
+      EXPECT_TRUE(Ended(program)) << "the program runs on without its parent";
+    }
+  }
 }
 
 // A terminal the suite cannot draw on gets one clear line and a failing

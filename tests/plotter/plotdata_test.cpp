@@ -40,6 +40,34 @@ TEST(PlotDataTest, RecordsBecomeOneValueSetPerDayInDateOrder) {
   EXPECT_FALSE(HasValue(d.goalWeight));
 }
 
+// The tidy pass keeps the records in the byte order of their dates, so a
+// history from 1999 into 2000 is stored 2000 first; the graph follows the
+// days, and its span and labels run across the century.
+TEST(PlotDataTest, AHistoryAcrossTheCenturyIsInTimeOrder) {
+  PlotData d = BuildPlotData("V3.0", {Record("00/01/01", "150"), Record("00/02/29", "148"), Record("99/12/30", "152"),
+                                      Record("99/12/31", "151")},
+                             false);
+  ASSERT_EQ(d.days.size(), 4u);
+  EXPECT_EQ(d.unreadable, 0) << "02/29/00 is a day";
+  EXPECT_EQ(d.days[0].day, Day("12/30/99"));
+  EXPECT_EQ(d.days[1].day, Day("12/31/99"));
+  EXPECT_EQ(d.days[2].day, Day("01/01/00"));
+  EXPECT_EQ(d.days[3].day, Day("02/29/00"));
+  EXPECT_EQ(LatestDay(d, 0), Day("02/29/00"));
+
+  Graph g = BuildGraph(d, GraphKind::Weight, Span::TwoWeeks, Day("01/01/00"));
+  ASSERT_EQ(g.slots.size(), 14u);
+  EXPECT_EQ(g.slots[11].count, 1);
+  EXPECT_EQ(g.slots[11].value, 152);
+  EXPECT_EQ(g.slots[13].value, 150);
+  EXPECT_EQ(SlotLabel(g.slots[12]), "12/31");
+  EXPECT_EQ(SlotLabel(g.slots[13]), "01/01");
+  EXPECT_EQ(ShownDay(g.firstDay), "12/19/99");
+  Graph all = BuildGraph(d, GraphKind::Weight, Span::All, LatestDay(d, 0));
+  EXPECT_EQ(all.slots.back().lastDay, Day("02/29/00"));
+  EXPECT_LE(all.firstDay, Day("12/30/99"));
+}
+
 TEST(PlotDataTest, FieldValues) {
   struct Case {
     std::string field;
@@ -89,7 +117,8 @@ TEST(PlotDataTest, ScaleHoldsEveryValue) {
 TEST(PlotDataTest, SlotsFillThePlotForEverySpan) {
   std::vector<std::string> records;
   for (long n = Day("01/01/70"); n < Day("01/01/70") + 10000; ++n)
-    records.push_back(Record(ToStoredDate(FormatDate(n, 0)), std::to_string(150 + n % 7), std::to_string(n % 3000)));
+    records.push_back(
+        Record(ToStoredDate(FormatDate(n, DateForm::Shown)), std::to_string(150 + n % 7), std::to_string(n % 3000)));
   PlotData d = BuildPlotData("V3.0", records, false);
   ASSERT_EQ(d.days.size(), 10000u);
   long end = d.days.back().day;

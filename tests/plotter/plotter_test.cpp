@@ -102,6 +102,31 @@ TEST(PlotterTest, DailyWeightWithItsAxesGoalLineAndGaps) {
   EXPECT_EQ(s.machine.started, std::vector<std::string>{"v302.exe"});
 }
 
+// Days of 2026 with a hand-over date that names no day: the graph takes the
+// machine's date for today and draws the records of 2026 where they are.
+TEST(PlotterTest, DaysOf2026AndAHandOverDateThatIsNoDay) {
+  Scenario s;
+  s.machine.today = {2026, 12, 25};
+  s.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "13/45/26", "NONE", "3.02b", "3"});
+  s.WriteFile("ANNA.VLT", {"V3.0", Record("26/12/20", "150"), Record("26/12/24", "149")});
+  s.Press("w").Then([&] {
+    EXPECT_NE(s.Row(2).find("12/11/26 - 12/24/26"), std::string::npos) << s.Dump();
+    EXPECT_EQ(s.Text(21, DayCol(13), 5), "12/24") << s.Dump();
+    EXPECT_NE(s.Row(22).find("12/24/26  Daily weight: 149 lb"), std::string::npos) << s.Row(22);
+  });
+  s.Esc().Esc();
+  s.Run("plotter", {}, "v302");
+
+  // With no records the graph ends on today, the machine's day.
+  Scenario e;
+  e.machine.today = {2026, 12, 25};
+  e.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "13/45/26", "NONE", "3.02b", "3"});
+  e.WriteFile("ANNA.VLT", {"V3.0"});
+  e.Press("w").Then([&] { EXPECT_NE(e.Row(2).find("12/12/26 - 12/25/26"), std::string::npos) << e.Dump(); });
+  e.Esc().Esc();
+  e.Run("plotter", {}, "v302");
+}
+
 // "G" from the main menu: the weight of the days recorded so far with the
 // goal line, the graph page written, and back to the menu on "G".
 TEST(PlotterTest, FromTheMainMenuAndBack) {
@@ -243,15 +268,17 @@ TEST(PlotterTest, TenThousandRecordsAndTheSpanKeys) {
   std::vector<std::string> lines{"V3.0"};
   long first = DayNumber("01/01/70");
   for (long n = first; n < first + 10000; ++n)
-    lines.push_back(Record(ToStoredDate(FormatDate(n, 0)), std::to_string(140 + n % 30), std::to_string(n % 2500)));
+    lines.push_back(
+        Record(ToStoredDate(FormatDate(n, DateForm::Shown)), std::to_string(140 + n % 30), std::to_string(n % 2500)));
   s.WriteFile("ANNA.VLT", lines);
-  std::string last = FormatDate(first + 9999, 0);
+  std::string last = FormatDate(first + 9999, DateForm::Shown);
   s.Press("w").Then([&] { EXPECT_NE(s.Row(2).find(" - " + last), std::string::npos) << s.Dump(); });
   s.Scan(keys::PgUp).Then([&] {
-    EXPECT_NE(s.Row(2).find(" - " + FormatDate(first + 9999 - 14, 0)), std::string::npos) << s.Row(2);
+    EXPECT_NE(s.Row(2).find(" - " + FormatDate(first + 9999 - 14, DateForm::Shown)), std::string::npos) << s.Row(2);
   });
   s.Scan(keys::PgDn).Press("m").Then([&] {
-    EXPECT_NE(s.Row(2).find(FormatDate(first + 9999 - 30, 0) + " - " + last), std::string::npos) << s.Row(2);
+    EXPECT_NE(s.Row(2).find(FormatDate(first + 9999 - 30, DateForm::Shown) + " - " + last), std::string::npos)
+        << s.Row(2);
   });
   s.Press("a").Then([&] {
     EXPECT_NE(s.Row(2).find("all days"), std::string::npos) << s.Row(2);
@@ -259,16 +286,16 @@ TEST(PlotterTest, TenThousandRecordsAndTheSpanKeys) {
   });
   // All days in 70 groups of 143 days, the last ending on the last day.
   s.Scan(keys::Home).Then([&] {
-    EXPECT_NE(s.Row(22).find(" " + FormatDate(first + 9999 - 70 * 143 + 1, 0) + "-"), std::string::npos)
+    EXPECT_NE(s.Row(22).find(" " + FormatDate(first + 9999 - 70 * 143 + 1, DateForm::Shown) + "-"), std::string::npos)
         << s.Row(22);
   });
   // Home goes to the first two weeks, and no further back; stepping left
   // off the first day of a later span moves the span back a day.
   s.Press("2").Scan(keys::Home).Scan(keys::Right).Scan(keys::Left).Scan(keys::Left).Then([&] {
-    EXPECT_NE(s.Row(22).find(" " + FormatDate(first, 0) + "  "), std::string::npos) << s.Row(22);
+    EXPECT_NE(s.Row(22).find(" " + FormatDate(first, DateForm::Shown) + "  "), std::string::npos) << s.Row(22);
   });
   s.Scan(keys::PgDn).Scan(keys::Left).Then([&] {
-    EXPECT_NE(s.Row(22).find(" " + FormatDate(first + 13, 0) + "  "), std::string::npos) << s.Row(22);
+    EXPECT_NE(s.Row(22).find(" " + FormatDate(first + 13, DateForm::Shown) + "  "), std::string::npos) << s.Row(22);
   });
   s.Esc().Press("a").Then([&] { EXPECT_NE(s.Row(2).find("Weekly average weight"), std::string::npos) << s.Dump(); });
   s.Esc().Esc();

@@ -3,6 +3,7 @@
 // back to v302.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ std::string Rec(const std::string& date, const std::string& weight, const std::s
 // Record number i of a long file: its own date, and 1000 + i as its food
 // calories so the screen shows which record a row holds.
 std::string Numbered(int i) {
-  return Rec(ToStoredDate(FormatDate(2448989 + i, 0)), "150", "0", std::to_string(1000 + i));
+  return Rec(ToStoredDate(FormatDate(2448989 + i, DateForm::Shown)), "150", "0", std::to_string(1000 + i));
 }
 
 std::vector<std::string> UserFile(int records, int first = 1) {
@@ -155,16 +156,16 @@ TEST(DayreviewStart, EmptyRevisionLine) {
   }
 }
 
-// Slot 400 filled: the 99 oldest records are left out; beyond 499 records
-// the newest 400 are kept.  The file changes only with the save.
-TEST(DayreviewLoad, RecordTableBound) {
+// The table holds every record, past the 400 slots it once had: Home is
+// the oldest, End the latest, and the save writes them all back.  The file
+// changes only with the save.
+TEST(DayreviewLoad, RecordTableHoldsTheWholeFile) {
   struct Case {
     int records;
     int kept;
     int first;  // the oldest record in the table
   };
-  for (const Case& c : std::vector<Case>{{399, 399, 1}, {400, 301, 100}, {450, 351, 100}, {499, 400, 100},
-                                         {600, 400, 201}}) {
+  for (const Case& c : std::vector<Case>{{399, 399, 1}, {400, 400, 1}, {450, 450, 1}, {600, 600, 1}}) {
     SCOPED_TRACE(c.records);
     Scenario s;
     HandOverTo(s);
@@ -189,6 +190,24 @@ TEST(DayreviewLoad, RecordTableBound) {
     EXPECT_EQ(saved[1], Numbered(c.first));
     EXPECT_EQ(saved.back(), Numbered(c.records));
   }
+}
+
+// 400 days to 03/26/00, stored 2000 first as the tidy pass sorts them: the
+// table holds all of them, in the file's order, and the save keeps them.
+TEST(DayreviewLoad, AHistoryAcrossTheCenturyIsKeptWhole) {
+  Scenario s;
+  HandOverTo(s);
+  std::vector<std::string> records;
+  const long last = DayNumber("03/26/00");
+  for (long n = last - 399; n <= last; ++n) records.push_back(Rec(ToStoredDate(FormatDate(n, DateForm::Shown)), "150"));
+  std::vector<std::string> file = records;
+  std::sort(file.begin(), file.end());
+  file.insert(file.begin(), "V3.0,1,2,150,93/01/01,5,6,7,8");
+  s.WriteFile("ANNA.VLT", file);
+  s.Then([&] { EXPECT_EQ(TableRow(s, 1).substr(0, 8), "01/01/00") << s.Dump(); });
+  s.Esc();
+  RunReview(s);
+  EXPECT_EQ(s.Lines("ANNA.VLT"), file);
 }
 
 // ---- the bar -----------------------------------------------------------------
@@ -233,6 +252,24 @@ TEST(DayreviewTable, BarMoves) {
     s.Esc();
     RunReview(s);
   }
+}
+
+// The file keeps its records in the byte order of their yy/mm/dd dates, so
+// a history from 1999 into 2000 holds the 2000 days first.  End goes to the
+// latest day all the same; the rows stay in the file's order.
+TEST(DayreviewTable, EndGoesToTheLatestDayOfAHistoryAcrossTheCentury) {
+  Scenario s;
+  HandOverTo(s);
+  s.WriteFile("ANNA.VLT", {"V3.0", Rec("00/01/01", "150", "0", "1001"), Rec("00/02/29", "149", "0", "1002"),
+                           Rec("99/12/30", "152", "0", "1003"), Rec("99/12/31", "151", "0", "1004")});
+  s.Scan(keys::End).Then([&] {
+    EXPECT_EQ(BarRow(s), 2) << s.Dump();
+    EXPECT_EQ(TableRow(s, 2).substr(0, 8), "02/29/00") << s.Dump();
+    EXPECT_EQ(TableRow(s, 4).substr(0, 8), "12/31/99") << s.Dump();
+  });
+  s.Scan(keys::Home).Scan(keys::End).Then([&] { EXPECT_EQ(BarRow(s), 2) << s.Dump(); });
+  s.Esc();
+  RunReview(s);
 }
 
 // With a mouse: a push down moves the bar, the left button opens the line
@@ -457,13 +494,12 @@ TEST(DayreviewEdit, Dates) {
       {"untouched, year 26", "26/12/22", "12/22/26", nullptr, {"V3.0", Rec("26/12/22", "150")}},
       {"untouched, year 05", "05/01/12", "01/12/05", nullptr, {"V3.0", Rec("05/01/12", "150")}},
       {"typed, year 05", "93/12/21", "12/21/93", "12/22/05", {"V3.0", Rec("05/12/22", "150")}},
-      {"typed of another length", "93/12/21", "12/21/93", "1/5/94", {"V3.0", Rec("1/5/94", "150")}},
+      {"typed, leap day of 2000", "99/12/31", "12/31/99", "02/29/00", {"V3.0", Rec("00/02/29", "150")}},
       {"stored of another length, untouched", "94/1/5", "94/1/5", nullptr, {"V3.0", Rec("94/1/5", "150")}},
+      {"stored as no day, untouched", "26/13/45", "26/13/45", nullptr, {"V3.0", Rec("26/13/45", "150")}},
       // Dates whose digits show their form are never turned over.
       {"stored in the old form, untouched", "12/01/93", "12/01/93", nullptr, {"V3.0", Rec("93/12/01", "150")}},
-      {"typed in the stored form", "93/12/21", "12/21/93", "93/12/09", {"V3.0", Rec("93/12/09", "150")}},
       {"erased", "93/12/21", "12/21/93", "", {"V3.0"}},
-      {"typed beginning with /", "93/12/21", "12/21/93", "/12/21", {"V3.0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -480,6 +516,33 @@ TEST(DayreviewEdit, Dates) {
     s.Esc();
     RunReview(s);
     EXPECT_EQ(s.Lines("ANNA.VLT"), c.file);
+  }
+}
+
+// A typed date that is no day of the calendar as mm/dd/yy is refused with
+// one line; the row keeps its date and the date field is offered again.
+// Esc there leaves the row with its date.
+TEST(DayreviewEdit, TypedDatesThatAreNoDayAreRefused) {
+  for (const char* typed : {"13/45/26", "02/30/26", "1/5/94", "93/12/09", "/12/21", "12/21/9"}) {
+    SCOPED_TRACE(typed);
+    Scenario s;
+    HandOverTo(s);
+    s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/21", "150")});
+    s.Enter();
+    s.Scan(kCtrlEnd).Press(typed).Then([&] { EXPECT_FALSE(s.ScreenHas("Please type a date")) << s.Dump(); }).Enter();
+    s.Then([&] {
+      EXPECT_TRUE(s.ScreenHas("Please type a date as mm/dd/yy")) << s.Dump();
+      EXPECT_EQ(TableRow(s, 1).substr(0, 8), "12/21/93") << s.Dump();
+    });
+    // Offered again: typed once more, then the rest accepted.
+    Type(s, "12/22/93");
+    s.Then([&] { EXPECT_FALSE(s.ScreenHas("Please type a date")) << s.Dump(); });
+    AcceptFields(s, 10);
+    // And a refusal left with Esc keeps the date.
+    s.Enter().Scan(kCtrlEnd).Press(typed).Enter().Esc();
+    s.Esc();
+    RunReview(s);
+    EXPECT_EQ(s.Lines("ANNA.VLT"), (std::vector<std::string>{"V3.0", Rec("93/12/22", "150")}));
   }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "commalocale.h"
+#include "dates.h"
 #include "errors.h"
 #include "files.h"
 #include "itemline.h"
@@ -212,11 +214,12 @@ TEST(UserDataTest, TidyLeavesADateThatIsNoDateAlone) {
   EXPECT_EQ(s.Lines("ANNA.VLT"), once);
 }
 
-TEST(UserDataTest, TidyDropsTheFiftyOldestOnReaching300) {
+// The whole history stays, past the 300 records the tidy pass once held.
+TEST(UserDataTest, TidyKeepsEveryRecord) {
   struct Case {
     int records;
     int kept;
-  } cases[] = {{299, 299}, {300, 250}, {320, 270}, {420, 370}};
+  } cases[] = {{299, 299}, {300, 300}, {320, 320}, {420, 420}};
   for (const Case& c : cases) {
     Scenario s;
     std::vector<std::string> dates = Dates(c.records);
@@ -231,6 +234,26 @@ TEST(UserDataTest, TidyDropsTheFiftyOldestOnReaching300) {
       expected.push_back(Record(dates[i]));
     EXPECT_EQ(s.Lines("ANNA.VLT"), expected) << c.records << " records";
   }
+}
+
+// The file sorts its dates as bytes, which puts 00/01/01 before 99/12/31:
+// a history across the century keeps every day, in that order.
+TEST(UserDataTest, TidyKeepsEveryDayOfAHistoryAcrossTheCentury) {
+  Scenario s;
+  std::vector<std::string> records;  // 320 days in time order, to 03/26/00
+  const long last = DayNumber("03/26/00");
+  for (long n = last - 319; n <= last; ++n) records.push_back(Record(ToStoredDate(FormatDate(n, DateForm::Shown))));
+  std::vector<std::string> shuffled = records;
+  std::reverse(shuffled.begin(), shuffled.end());
+  shuffled.insert(shuffled.begin(), "V3.0");
+  s.WriteFile("ANNA.VLT", shuffled);
+  TidyUserFile("ANNA");
+
+  std::vector<std::string> expected = records;
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(expected.front(), Record("00/01/01"));
+  expected.insert(expected.begin(), "V3.0");
+  EXPECT_EQ(s.Lines("ANNA.VLT"), expected);
 }
 
 TEST(UserDataTest, TidyLeavesAnOldRevisionFileAsItIs) {

@@ -192,6 +192,45 @@ TEST(BackUps, ARestoreFailingAtAnyStepLosesNothing) {
   }
 }
 
+// A back-up made before charts went into back-ups holds the user's own
+// files only, an export among them: it restores his data files, and
+// leaves his charts and his present export as they are.
+TEST(BackUps, AnOlderBackUpStillRestoresAndLeavesChartsAndExportAlone) {
+  Scenario s;
+  BackUpArchive old;
+  old.userStem = "ANNA";
+  old.madeOn = "1993-12-20";
+  old.files = {{"ANNA.VLT", "V3.0\r\nbacked up\r\n"}, {"ANNA.csv", "old export\r\n"}};
+  s.WriteRaw("ANNA-19931220-01.vbk", PackArchive(old));
+  s.WriteFile("ANNA.VLT", {"V3.0", "later"});
+  s.WriteFile("ANNA.CAL", {"later"});
+  s.WriteFile("ANNA.csv", {"new export"});
+  s.WriteFile("ANNA.GPS", {"graph"});
+  s.WriteFile("EXERCISE.ANN", {"Exercise"});
+  RestoreResult r = RestoreBackUp("ANNA", "ANNA-19931220-01.vbk", kDay);
+  ASSERT_TRUE(r.restored) << r.refusal;
+  EXPECT_EQ(r.files, 1);
+  EXPECT_EQ(s.Lines("ANNA.VLT"), (std::vector<std::string>{"V3.0", "backed up"}));
+  EXPECT_FALSE(s.Exists("ANNA.CAL"));
+  EXPECT_EQ(s.Lines("ANNA.csv"), std::vector<std::string>{"new export"});
+  EXPECT_TRUE(s.Exists("ANNA.GPS"));
+  EXPECT_TRUE(s.Exists("EXERCISE.ANN"));
+}
+
+// A chart comes out of a back-up only under the user's chart extension.
+TEST(BackUps, AnArchiveHoldingAnotherUsersChartIsRefused) {
+  BackUpArchive a;
+  a.userStem = "ANNA";
+  a.madeOn = "1993-12-21";
+  BackUpArchive out;
+  for (const char* name : {"MYFOOD.BOB", "generic.NDX", "fruit.dat", "v302.exe", ".ANN"}) {
+    a.files = {{name, "x"}};
+    EXPECT_FALSE(UnpackArchive(PackArchive(a), out)) << name;
+  }
+  a.files = {{"MYFOOD.ANN", "x"}, {"exercise.ann", "y"}};
+  EXPECT_TRUE(UnpackArchive(PackArchive(a), out));
+}
+
 TEST(UsersHere, NamesFromSettingsAndDataFilesEachOnce) {
   Scenario s;
   for (const char* name : {"anna.cfg", "ANNA.VLT", "BOB.VLT", "carol.CFG", "TOOLONGNAME.cfg", "A,B.VLT",
@@ -228,6 +267,24 @@ TEST(CsvTable, OneRowADayInTheUnitInForce) {
   CsvTable odd = DayRecordsTable({Rec("93/12/22", "152", "0", "1.1")}, true);
   ASSERT_EQ(odd.lines.size(), 2u);
   EXPECT_EQ(odd.lines[1].substr(0, 26), "1993-12-22,69.1,0,1.1,75,2");
+}
+
+// Two-digit years 00..68 are 20yy; the rows follow the days, where the
+// user data file holds 2000 before 1999.
+TEST(CsvTable, RowsCarryTheCenturyAndFollowTheDays) {
+  CsvTable t = DayRecordsTable({Rec("00/01/01", "150", "0", "1"), Rec("00/02/29", "149", "0", "1"),
+                                Rec("26/12/24", "140", "0", "1"), Rec("99/12/31", "151", "0", "1"),
+                                Rec("26/02/29", "1", "0", "1")},
+                               false);
+  ASSERT_EQ(t.lines.size(), 5u);
+  EXPECT_EQ(t.lines[1].substr(0, 14), "1999-12-31,151");
+  EXPECT_EQ(t.lines[2].substr(0, 14), "2000-01-01,150");
+  EXPECT_EQ(t.lines[3].substr(0, 14), "2000-02-29,149");
+  EXPECT_EQ(t.lines[4].substr(0, 14), "2026-12-24,140");
+  EXPECT_EQ(t.days, 4);
+  EXPECT_EQ(t.unreadable, 1);  // 2026 is no leap year
+  EXPECT_EQ(IsoDateOfStored("68/12/31"), "2068-12-31");
+  EXPECT_EQ(IsoDateOfStored("69/01/01"), "1969-01-01");
 }
 
 TEST(CsvExport, WritesTheFileAndIsSafeWithoutADataFile) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "customcharts.h"
 #include "files.h"
 #include "scenario.h"
 #include "windows.h"
@@ -262,6 +263,65 @@ TEST(ToolboxErrors, AFailedWriteShowsTheErrorScreenThenStartsV302) {
   RunToolbox(s);
   EXPECT_EQ(s.machine.started, std::vector<std::string>{"v302.exe"});
   EXPECT_FALSE(s.Exists("kgx.dat"));
+}
+
+// From the main menu: a back-up of a user with two charts of his own and
+// his exercise chart holds and lists all of them; a restore puts them
+// back and leaves what is made from his data (the CSV export, the print
+// file) as it is now.
+TEST(ToolboxBackUps, ABackUpHoldsTheUsersChartsAndARestoreKeepsHisExport) {
+  Scenario s;
+  s.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "12/21/93", "NONE", "3.02b", "1"});
+  s.WriteFile("ANNA.cfg", {" 11", "CGA Color", "NONE"});
+  s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/20", "150")});
+  s.WriteFile("ANNA.NDX", {IndexEntryLine({"MYFOOD", "My foods"}), IndexEntryLine({"SNACKS", "Snacks"})});
+  s.WriteFile("MYFOOD.ANN", {"My foods", "as backed up"});
+  s.WriteFile("SNACKS.ANN", {"Snacks", "as backed up"});
+  s.WriteFile("EXERCISE.ANN", {"Exercise", "as backed up"});
+  s.WriteFile("OTHER.ANN", {"not in the index"});
+  s.WriteFile("ANNA.csv", {"date,weight"});
+  s.WriteFile("ANNA.PRT", {"printed"});
+  s.Press("u").Press("b").Press("m").Then([&] { EXPECT_TRUE(s.ScreenHas("Back-up made: 8 files in")) << s.Dump(); });
+  s.Press(" ").Then([&] {
+    s.WriteFile("MYFOOD.ANN", {"My foods", "changed"});
+    RemoveFile("SNACKS.ANN");
+    s.WriteFile("ANNA.csv", {"date,weight", "1993-12-20,150"});
+    s.WriteFile("ANNA.PRT", {"printed again"});
+  });
+  s.Press("l").Enter().Then([&] {
+    for (const char* f : {"ANNA.NDX", "ANNA.VLT", "MYFOOD.ANN", "SNACKS.ANN", "EXERCISE.ANN"})
+      EXPECT_TRUE(s.ScreenHas(f)) << f << "\n" << s.Dump();
+    EXPECT_FALSE(s.ScreenHas("OTHER.ANN")) << s.Dump();
+  });
+  s.Press(" ").Esc();
+  s.Press("r").Enter().Press("y").Press(" ").Esc();
+  s.Then([&] { EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump(); }).Press("x");
+  s.Run("v302");
+  EXPECT_EQ(s.Lines("MYFOOD.ANN"), (std::vector<std::string>{"My foods", "as backed up"}));
+  EXPECT_EQ(s.Lines("SNACKS.ANN"), (std::vector<std::string>{"Snacks", "as backed up"}));
+  EXPECT_EQ(s.Lines("EXERCISE.ANN"), (std::vector<std::string>{"Exercise", "as backed up"}));
+  EXPECT_EQ(s.Lines("ANNA.csv"), (std::vector<std::string>{"date,weight", "1993-12-20,150"}));
+  EXPECT_EQ(s.Lines("ANNA.PRT"), std::vector<std::string>{"printed again"});
+}
+
+// More files than a notice holds: the list says how many more there are.
+TEST(ToolboxBackUps, AListOfMoreFilesThanFitSaysHowManyMore) {
+  Scenario s;
+  HandOverTo(s);  // ANNA.cfg
+  std::vector<std::string> index;
+  for (int i = 1; i <= 24; ++i) {
+    std::string stem = "CHART" + std::to_string(i);
+    index.push_back(IndexEntryLine({stem, "Chart " + std::to_string(i)}));
+    s.WriteFile(stem + ".ANN", {"Chart", "item"});
+  }
+  s.WriteFile("ANNA.NDX", index);
+  s.Press("b").Press("m").Then([&] { EXPECT_TRUE(s.ScreenHas("Back-up made: 26 files in")) << s.Dump(); });
+  s.Press(" ").Press("l").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas(": 26 files")) << s.Dump();
+    EXPECT_TRUE(s.ScreenHas("and 7 files more")) << s.Dump();
+  });
+  s.Press(" ").Esc().Esc().Esc();
+  RunToolbox(s);
 }
 
 // ---- from the main menu and back ------------------------------------------------

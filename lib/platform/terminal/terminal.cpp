@@ -33,6 +33,7 @@
 #include "platform/terminal/printqueues.h"
 #include "platform/terminal/programs.h"
 #include "platform/terminal/screenstyle.h"
+#include "platform/terminal/suite.h"
 #include "platform/terminal/ttystate.h"
 
 namespace velt {
@@ -588,7 +589,9 @@ void TerminalPlatform::DoStartProgram(const std::string& fileName) {
     if (term::HaveShellModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, &term::ShellModes());
   }
 
+  term::HandSuiteOn();
   int err = term::StartInPlace(path);
+  term::KeepSuite();
 
   if (fd >= 0) {
     close(fd);
@@ -628,6 +631,14 @@ int RunOnTerminal(int argc, char** argv, ProgramEntry entry) {
 
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "%s: needs a terminal\n", me);
+    return 1;
+  }
+  // One suite per data folder, and a parent that puts the terminal back
+  // however the programs end (see suite.h); before anything is read or
+  // written.
+  std::string refusal = term::EnterSuite();
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "%s\n", refusal.c_str());
     return 1;
   }
   // A program of the suite that hands over a UTF-8 terminal it keeps

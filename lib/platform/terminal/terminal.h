@@ -17,7 +17,10 @@ namespace velt {
 // and returns its exit status.  The terminal is put back as the shell had
 // it when the program returns, when it is ended by SIGINT, SIGTERM or
 // SIGHUP (the process then exits with 128 + the signal), on Ctrl+Z (until
-// it continues) and on a crash.
+// it continues) and on a crash; when it is killed outright, the suite's
+// parent puts it back.  A program started from outside the suite first
+// takes the data folder (see suite.h): a folder others can write, or one
+// the suite already runs on, ends it at once with one line and status 1.
 int RunOnTerminal(int argc, char** argv, ProgramEntry entry);
 
 }  // namespace velt

@@ -2,26 +2,40 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace velt::term {
 
 namespace {
 
+// What puts the terminal back: whether a leave is due, the shell's modes
+// and the leave text.  It is all a parent of the suite needs to put the
+// terminal back after a program it cannot outlive otherwise (kill -9), so
+// it may live in memory shared with that parent (ShareTerminalRecord).
+struct TerminalRecord {
+  std::uint32_t magic;
+  volatile sig_atomic_t active;  // the terminal is in the program's modes
+  volatile sig_atomic_t haveShellModes;
+  struct termios shellModes;
+  volatile sig_atomic_t leaveLength;
+  char leaveText[512];
+};
+constexpr std::uint32_t kRecordMagic = 0x5654524d;  // "VTRM"
+
+TerminalRecord gOwnRecord{kRecordMagic, 0, 0, {}, 0, {}};
 // State the signal handlers use: set up before they are installed, read
 // without locks.
-volatile sig_atomic_t gActive = 0;   // the terminal is in the program's modes
+TerminalRecord* gRecord = &gOwnRecord;
 volatile sig_atomic_t gResized = 0;  // the window changed size
 volatile sig_atomic_t gResumed = 0;  // back from a stop (Ctrl+Z)
-struct termios gShellModes {};
 struct termios gProgramModes {};
-bool gHaveShellModes = false;
 bool gHaveProgramModes = false;
-char gLeaveText[512];
-std::size_t gLeaveLength = 0;
 char gEnterText[512];
 std::size_t gEnterLength = 0;
 int gWakeRead = -1, gWakeWrite = -1;
@@ -38,6 +52,20 @@ void WakeUp() {
 void Store(char* buffer, std::size_t size, std::size_t& length, const std::string& text) {
   length = text.size() < size ? text.size() : 0;
   std::memcpy(buffer, text.data(), length);
+}
+
+// The leave text goes into the record so that a kill at any moment leaves
+// either the old text or the new one there, never a torn one.
+void StoreLeaveText(const std::string& text) {
+  std::size_t length = text.size() < sizeof gRecord->leaveText ? text.size() : 0;
+  gRecord->leaveLength = 0;
+  std::memcpy(gRecord->leaveText, text.data(), length);
+  gRecord->leaveLength = static_cast<sig_atomic_t>(length);
+}
+
+TerminalRecord* MapRecord(int fd) {
+  void* at = mmap(nullptr, sizeof(TerminalRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  return at == MAP_FAILED ? nullptr : static_cast<TerminalRecord*>(at);
 }
 
 extern "C" void OnEndSignal(int sig) {
@@ -61,7 +89,7 @@ void InstallStopHandler();
 // and the program's screen is drawn anew when it continues.
 extern "C" void OnStop(int) {
   int savedErrno = errno;
-  bool wasActive = gActive != 0;
+  bool wasActive = gRecord->active != 0;
   LeaveTerminal();
   signal(SIGTSTP, SIG_DFL);
   sigset_t set;
@@ -73,7 +101,7 @@ extern "C" void OnStop(int) {
   if (wasActive) {
     if (gHaveProgramModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gProgramModes);
     WriteAll(gEnterText, gEnterLength);
-    gActive = 1;
+    gRecord->active = 1;
     gResumed = 1;
     WakeUp();
   }
@@ -110,11 +138,12 @@ void WriteAll(const char* text, std::size_t length) {
 void WriteAll(const std::string& text) { WriteAll(text.data(), text.size()); }
 
 void SetShellModes(const termios& modes) {
-  gShellModes = modes;
-  gHaveShellModes = true;
+  gRecord->haveShellModes = 0;
+  gRecord->shellModes = modes;
+  gRecord->haveShellModes = 1;
 }
-bool HaveShellModes() { return gHaveShellModes; }
-const termios& ShellModes() { return gShellModes; }
+bool HaveShellModes() { return gRecord->haveShellModes != 0; }
+const termios& ShellModes() { return gRecord->shellModes; }
 void SetProgramModes(const termios& modes) {
   gProgramModes = modes;
   gHaveProgramModes = true;
@@ -124,18 +153,49 @@ void EnterProgramModes() {
   if (gHaveProgramModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gProgramModes);
 }
 
-void SetLeaveText(const std::string& text) { Store(gLeaveText, sizeof gLeaveText, gLeaveLength, text); }
+void SetLeaveText(const std::string& text) { StoreLeaveText(text); }
 void SetEnterText(const std::string& text) { Store(gEnterText, sizeof gEnterText, gEnterLength, text); }
 
-void MarkActive() { gActive = 1; }
-bool Active() { return gActive != 0; }
-void MarkInactive() { gActive = 0; }
+void MarkActive() { gRecord->active = 1; }
+bool Active() { return gRecord->active != 0; }
+void MarkInactive() { gRecord->active = 0; }
 
 void LeaveTerminal() {
-  if (!gActive) return;
-  WriteAll(gLeaveText, gLeaveLength);
-  if (gHaveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gShellModes);
-  gActive = 0;  // only now: a crash half-way through still finds a leave due
+  if (!gRecord->active) return;
+  WriteAll(gRecord->leaveText, static_cast<std::size_t>(gRecord->leaveLength));
+  if (gRecord->haveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gRecord->shellModes);
+  gRecord->active = 0;  // only now: a crash half-way through still finds a leave due
+}
+
+void PutBackShellModes() {
+  if (gRecord->haveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gRecord->shellModes);
+}
+
+int ShareTerminalRecord() {
+  int fd = memfd_create("veltram-terminal", MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  TerminalRecord* shared = nullptr;
+  if (ftruncate(fd, sizeof(TerminalRecord)) != 0 || (shared = MapRecord(fd)) == nullptr) {
+    close(fd);
+    return -1;
+  }
+  std::memcpy(static_cast<void*>(shared), static_cast<const void*>(gRecord), sizeof(TerminalRecord));
+  gRecord = shared;
+  return fd;
+}
+
+bool JoinTerminalRecord(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(sizeof(TerminalRecord)))
+    return false;
+  TerminalRecord* shared = MapRecord(fd);
+  if (shared == nullptr) return false;
+  if (shared->magic != kRecordMagic) {
+    munmap(shared, sizeof(TerminalRecord));
+    return false;
+  }
+  gRecord = shared;
+  return true;
 }
 
 void InstallSignalHandlers() {

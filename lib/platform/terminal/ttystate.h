@@ -2,7 +2,8 @@
 // shell had before the program took the terminal over, what is written to
 // hand it back (mouse off, normal video, cursor shown, the shell's screen)
 // and the handlers that do so when the program is ended from outside, is
-// stopped with Ctrl+Z or crashes.  Everything the handlers use is set up
+// stopped with Ctrl+Z or crashes.  What cannot be caught (kill -9) is left
+// to the suite's parent (suite.h), which reads the same record.  Everything the handlers use is set up
 // here beforehand; they write and reset the modes with calls that are safe
 // inside a signal handler.
 #pragma once
@@ -40,6 +41,19 @@ bool Active();
 void MarkInactive();
 // Puts the terminal back as the shell had it, once; safe in a handler.
 void LeaveTerminal();
+// Sets the shell's modes again, leave due or not.
+void PutBackShellModes();
+
+// Everything LeaveTerminal puts back (whether a leave is due, the shell's
+// modes, the leave text: every mode the program sets has its undoing in
+// the leave text) can be kept in memory that a parent of the suite shares,
+// so that the parent puts the terminal back when the program is killed
+// outright.  ShareTerminalRecord moves it into a new in-memory file and
+// gives back its descriptor (close-on-exec; -1 when it could not);
+// JoinTerminalRecord makes a program started in place keep it in the file
+// its starter handed on (false when the descriptor is not such a file).
+int ShareTerminalRecord();
+bool JoinTerminalRecord(int fd);
 
 // Handlers for the end signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT: the
 // terminal is put back and the process exits with 128 + the signal),
