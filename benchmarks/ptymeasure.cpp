@@ -10,6 +10,14 @@
 //   switch bytes       the bytes of a switch against the fewest for the cells that changed
 //   idle wake-ups      times per second the waiting program (and the suite's parent) is woken
 //   End                with --records N: End in the review table until its last page is drawn
+// and, in mealtally, once on a terminal that does not answer the kitty
+// keyboard protocol's question and once on one that does (and so sends Esc
+// as "CSI 27 u" once the program has pushed the protocol's mode):
+//   Esc -> answer      Esc in the search window until the first byte of the answer
+//   search             Enter on "apple" in the search window until the results
+//                      are drawn, the bytes of it against the fewest
+//   exit               Esc in the food chart menu until v302's main menu is drawn
+// each beside a v302 start in the same round.
 // Usage: ptymeasure [--rounds N] [--bin DIR] [--before DIR] [--launcher PATH] [--records N]
 //   --bin      the built programs (default: beside this program)
 //   --before   an older build of the programs, measured in a column of its own
@@ -69,7 +77,13 @@ long WakeUpsOf(pid_t pid) {
 
 class Session {
  public:
+  // answering: the terminal answers the kitty keyboard protocol's question
+  // (and its device attributes request), as kitty, foot or WezTerm do.
+  explicit Session(bool answering = false) : answering_(answering) {}
   ~Session() { Stop(); }
+
+  // Esc as this terminal sends it now.
+  std::string EscKey() const { return keyFlags_ != 0 ? "\x1b[27u" : "\x1b"; }
 
   void Start(const std::vector<std::string>& argv, const fs::path& dir, const Environment& env = {}) {
     winsize ws{};
@@ -122,6 +136,7 @@ class Session {
     lastByte = Clock::now();
     out.append(buf, static_cast<std::size_t>(got));
     screen.Feed(std::string_view(buf, static_cast<std::size_t>(got)));
+    if (answering_) AnswerQuestions();
     return true;
   }
 
@@ -182,8 +197,31 @@ class Session {
   Clock::time_point started, lastByte;
 
  private:
+  // The questions and mode changes the program sent since the last look,
+  // answered and taken in the order they came.
+  void AnswerQuestions() {
+    static const std::pair<const char*, int> kSequences[] = {
+        {"\x1b[?u", 0}, {"\x1b[c", 1}, {"\x1b[>1u", 2}, {"\x1b[<u", 3}};
+    std::size_t from = scanned_ > 8 ? scanned_ - 8 : 0;
+    std::vector<std::pair<std::size_t, int>> found;
+    for (const auto& [text, what] : kSequences)
+      for (std::size_t at = out.find(text, from); at != std::string::npos; at = out.find(text, at + 1))
+        if (at + std::strlen(text) > scanned_) found.emplace_back(at, what);
+    scanned_ = out.size();
+    std::sort(found.begin(), found.end());
+    for (const auto& [at, what] : found) {
+      if (what == 0) Send("\x1b[?" + std::to_string(keyFlags_) + "u");
+      if (what == 1) Send("\x1b[?62;22c");
+      if (what == 2) keyFlags_ = 1;
+      if (what == 3) keyFlags_ = 0;
+    }
+  }
+
   pid_t pid_ = -1;
   int fd_ = -1;
+  bool answering_ = false;
+  int keyFlags_ = 0;
+  std::size_t scanned_ = 0;
 };
 
 fs::path TempDir() {
@@ -360,6 +398,76 @@ Figures MeasureSuite(const fs::path& bin, int rounds, int records) {
   return f;
 }
 
+// mealtally, round by round: into it from the main menu, a search, Esc out
+// of the search window, Esc out of the program; a v302 start beside.
+struct CounterFigures {
+  std::vector<double> escMs, searchMs, searchBytes, searchFewest, exitMs, roundStartMs;
+};
+
+CounterFigures MeasureCounter(const fs::path& bin, int rounds, bool answering) {
+  CounterFigures f;
+  ReturnStart r = PrepareReturn(bin);
+  ReturnStart side = PrepareReturn(bin);
+  for (const auto& e : fs::directory_iterator(VELTRAM_DATA_DIR))
+    fs::copy(e.path(), r.dir / e.path().filename(), fs::copy_options::overwrite_existing);
+  r.Arm();
+  Session s(answering);
+  s.Start({(bin / "v302").string()}, r.dir);
+  TimeToMenu(s, 5000);
+  s.UntilQuiet(200, 2000);
+  for (int i = 0; i < rounds; ++i) {
+    std::size_t at = s.out.size();
+    s.Send("C");
+    if (!s.UntilFound("Enter your weight", at, 10000)) {
+      std::fprintf(stderr, "mealtally did not ask for the weight\n");
+      break;
+    }
+    s.UntilQuiet(100, 2000);
+    at = s.out.size();
+    s.Send("\r");
+    s.UntilFound("FOOD CHARTS", at, 5000);
+    s.UntilQuiet(150, 2000);
+
+    at = s.out.size();
+    s.Send("?");
+    s.UntilFound("Please enter a search string", at, 5000);
+    s.UntilQuiet(100, 2000);
+    s.Send("apple");
+    s.UntilQuiet(100, 2000);
+    VtScreen before = s.screen;
+    at = s.out.size();
+    auto t0 = Clock::now();
+    s.Send("\r");
+    s.UntilQuiet(150, 5000);
+    f.searchMs.push_back(Ms(s.lastByte - t0));
+    f.searchBytes.push_back(static_cast<double>(s.out.size() - at));
+    f.searchFewest.push_back(static_cast<double>(FewestBytes(before, s.screen)));
+
+    at = s.out.size();
+    s.Send(s.EscKey());  // out of the results: the search window again
+    s.UntilFound("Please enter a search string", at, 5000);
+    s.UntilQuiet(100, 2000);
+    double ms = s.Answer(s.EscKey(), 2000);  // out of the search window
+    if (ms >= 0) f.escMs.push_back(ms);
+    s.UntilQuiet(150, 2000);
+
+    at = s.out.size();
+    t0 = Clock::now();
+    s.Send(s.EscKey());  // the counter saves and starts v302 again
+    if (!s.UntilFound("MAIN MENU", at, 10000)) {
+      std::fprintf(stderr, "mealtally did not come back to the main menu\n");
+      break;
+    }
+    s.UntilQuiet(150, 5000);
+    f.exitMs.push_back(Ms(s.lastByte - t0));
+    f.roundStartMs.push_back(StartOnce({(bin / "v302").string()}, &side, side.dir));
+  }
+  std::error_code ec;
+  fs::remove_all(r.dir, ec);
+  fs::remove_all(side.dir, ec);
+  return f;
+}
+
 Figures MeasureDialog(int rounds) {
   Figures f;
   fs::path dir = TempDir();
@@ -469,6 +577,10 @@ int main(int argc, char** argv) {
   old.startMs = starts.before;
   ref.startMs = starts.dialog;
   const std::vector<double>& viaLauncher = starts.launcher;
+  std::fprintf(stderr, "measuring mealtally on a terminal that does not answer the key mode question\n");
+  CounterFigures plain = MeasureCounter(bin, rounds, false);
+  std::fprintf(stderr, "measuring mealtally on a terminal that answers it\n");
+  CounterFigures answering = MeasureCounter(bin, rounds, true);
 
   auto med = [](const std::vector<double>& v) { return Median(v); };
   auto ratio = [&](const std::vector<double>& a, const std::vector<double>& b) {
@@ -521,5 +633,24 @@ int main(int argc, char** argv) {
       "");
   Row("wake-ups per second waiting for a key", Fmt(med(now.wakeUps), "", 1), Fmt(med(old.wakeUps), "", 1),
       Fmt(med(ref.wakeUps), "", 1));
+
+  std::printf("\nmealtally, on a terminal that does not answer / that answers the key mode question\n\n");
+  Row("what", "not answering", "answering", "");
+  Row("Esc -> answer (leave the search window)", Fmt(med(plain.escMs), " ms", 2), Fmt(med(answering.escMs), " ms", 2),
+      "");
+  Row("  ... dialog Down, above", Fmt(med(ref.keyMs), " ms", 2), "", "");
+  Row("mealtally -> v302 (Esc -> main menu drawn)", Fmt(med(plain.exitMs), " ms", 2),
+      Fmt(med(answering.exitMs), " ms", 2), "");
+  Row("  ... the v302 starts beside them", Fmt(med(plain.roundStartMs), " ms", 2),
+      Fmt(med(answering.roundStartMs), " ms", 2), "");
+  Row("  ... as a share of a start beside it (per round)", Fmt(ratio(plain.exitMs, plain.roundStartMs), "x", 2),
+      Fmt(ratio(answering.exitMs, answering.roundStartMs), "x", 2), "");
+  Row("search \"apple\" (Enter -> results drawn)", Fmt(med(plain.searchMs), " ms", 2),
+      Fmt(med(answering.searchMs), " ms", 2), "");
+  Row("  ... bytes sent", Fmt(med(plain.searchBytes), " B", 0), Fmt(med(answering.searchBytes), " B", 0), "");
+  Row("  ... fewest bytes for the same change", Fmt(med(plain.searchFewest), " B", 0),
+      Fmt(med(answering.searchFewest), " B", 0), "");
+  Row("  ... sent / fewest", Fmt(ratio(plain.searchBytes, plain.searchFewest), "x", 2),
+      Fmt(ratio(answering.searchBytes, answering.searchFewest), "x", 2), "");
   return 0;
 }

@@ -216,6 +216,11 @@ void StorePendingRecords(CounterState& st) {
   Console& con = st.con;
   {
     ProgressWindow progress(con, "Saving your data");
+    // The working list saved and the days recomputed are one save: its
+    // files take their new places together, with one wait on the disk for
+    // all of them.  The hand-over of the records that follows keeps its own
+    // steps, each on the disk before the next.
+    SaveTogether save;
     SaveWorkingList(st);
     DeleteIfExists(kDateListFile);
     DeleteIfExists(WorkingFileName(st));
@@ -234,10 +239,12 @@ void StorePendingRecords(CounterState& st) {
       // next start must not take them for a day left behind, nor keep its
       // weight over the user data file's.
       RemoveFile(WorkingFileName(st));
+      save.Finish();
       if (records.size() > waiting) ReplaceFileLines(kPendingRecordsFile, records);
       RemoveFile(modified);
       StorePendingRecords(st);
     }
+    save.Finish();
   }
   RepaintRow(st, 1);
   con.plat.Present();

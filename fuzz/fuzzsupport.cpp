@@ -15,6 +15,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "files.h"
+
 namespace velt::fuzz {
 
 namespace fs = std::filesystem;
@@ -121,6 +123,9 @@ void Scratch::Reset() {
     std::error_code ec;
     fs::remove_all(work_ + "/" + n, ec);
   }
+  // Emptied and written behind the file layer's back, all in one tick of
+  // the clock at times: its kept names are read again.
+  velt::ForgetDirectoryNames();
 }
 
 void Scratch::Check() const {
@@ -153,6 +158,7 @@ bool Scratch::Has(std::string_view name) const {
 }
 
 void Scratch::Write(const std::string& name, std::string_view bytes) const {
+  velt::ForgetDirectoryNames();  // written behind the file layer's back
   std::ofstream out(work_ + "/" + name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   FUZZ_CHECK(out.good(), "cannot write the input file " + name);

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <map>
+#include <set>
 
 #include "errors.h"
 #include "input.h"
@@ -84,6 +87,152 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// ---- the current directory's names -----------------------------------------
+//
+// A name is matched without regard to case, so a file not there in the
+// spelling asked for means a look at the directory's names.  The names are
+// read once and kept; the program's own changes (a file made, renamed,
+// removed) are applied to the kept names, and a change by anyone else shows
+// in the directory's modification time, which is checked at every look.  A
+// listing read while the directory had just changed during this run is not
+// trusted: a later change within the same tick of the file system's clock
+// would not move the time on.  A change from before the run (the program
+// that started this one) is over by then; and the program's own next
+// change settles it too: the programs of the suite never run at the same
+// time, so nobody else changes the directory in that very tick.
+struct DirectoryNames {
+  bool known = false;
+  bool settled = false;  // read when the last outside change was long enough ago
+  dev_t dev = 0;
+  ino_t ino = 0;
+  struct timespec mtime {};
+  std::map<std::string, std::set<std::string>> byUpper;  // upper-case form -> names on disk
+};
+
+DirectoryNames gNames;
+
+// Longer than a tick of any file system clock.
+constexpr long kSettleNanoseconds = 50L * 1000 * 1000;
+
+struct timespec ClockNow() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+long long NanosecondsBetween(const struct timespec& from, const struct timespec& to) {
+  return (static_cast<long long>(to.tv_sec) - from.tv_sec) * 1000000000LL + (to.tv_nsec - from.tv_nsec);
+}
+
+// When this run began (set as the program is loaded).
+const struct timespec gRunStarted = ClockNow();
+
+bool SameDirectory(const struct stat& st) {
+  return gNames.known && st.st_dev == gNames.dev && st.st_ino == gNames.ino &&
+         st.st_mtim.tv_sec == gNames.mtime.tv_sec && st.st_mtim.tv_nsec == gNames.mtime.tv_nsec;
+}
+
+void ReadDirectoryNames(const struct stat& st) {
+  gNames = DirectoryNames{};
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return;
+  while (dirent* e = ::readdir(dir)) {
+    std::string entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    gNames.byUpper[UpperCase(entry)].insert(entry);
+  }
+  ::closedir(dir);
+  gNames.known = true;
+  gNames.dev = st.st_dev;
+  gNames.ino = st.st_ino;
+  gNames.mtime = st.st_mtim;
+  gNames.settled = NanosecondsBetween(st.st_mtim, gRunStarted) > 0 ||
+                   NanosecondsBetween(st.st_mtim, ClockNow()) > kSettleNanoseconds;
+}
+
+// The kept names, read again when they may be out of date.
+const DirectoryNames& CurrentNames() {
+  struct stat st;
+  if (::stat(".", &st) != 0) {
+    gNames = DirectoryNames{};
+    return gNames;
+  }
+  if (!(SameDirectory(st) && gNames.settled)) ReadDirectoryNames(st);
+  return gNames;
+}
+
+// A name of the current directory, or "" for a path elsewhere.
+std::string NameHere(const std::string& path) {
+  std::string p = path;
+  if (p.rfind("./", 0) == 0) p = p.substr(2);
+  return IsPlainFileName(p) ? p : std::string();
+}
+
+// The program changed the directory: the kept names follow.  A change
+// elsewhere (behind a link) or to a directory not read yet drops them.
+void NoteDirectoryChange(const std::string& path, bool present) {
+  if (!gNames.known) return;
+  std::string name = NameHere(path);
+  struct stat st;
+  if (name.empty() || ::stat(".", &st) != 0 || st.st_dev != gNames.dev || st.st_ino != gNames.ino) {
+    gNames = DirectoryNames{};
+    return;
+  }
+  std::string upper = UpperCase(name);
+  if (present) {
+    gNames.byUpper[upper].insert(name);
+  } else if (auto it = gNames.byUpper.find(upper); it != gNames.byUpper.end()) {
+    it->second.erase(name);
+    if (it->second.empty()) gNames.byUpper.erase(it);
+  }
+  gNames.mtime = st.st_mtim;
+  gNames.settled = true;
+}
+
+// ---- saves made together ----------------------------------------------------
+//
+// While a SaveTogether is open, the new bytes of every file it changes are
+// kept, and the program reads the files as the group left them.  Only when
+// the group is finished do they go to the disk: every new file written,
+// the lasting ones synced, every one renamed over its old one, the
+// directory synced once, and the files removed in the group removed last.
+// A file made and removed within the group (a day recalled to be summed)
+// never reaches the disk at all.
+struct Pending {
+  std::string target;    // the path the new file replaces
+  bool removed = false;  // removed in the group: no new bytes
+  std::string bytes;     // the new bytes
+  bool durable = false;  // synced before it takes its place (else scratch)
+};
+
+struct SaveGroup {
+  std::vector<std::string> order;        // disk names, in order of first change
+  std::map<std::string, Pending> files;  // disk name -> what the group left
+};
+
+SaveGroup* gGroup = nullptr;
+
+const Pending* PendingFor(const std::string& disk) {
+  if (gGroup == nullptr) return nullptr;
+  auto it = gGroup->files.find(disk);
+  return it == gGroup->files.end() ? nullptr : &it->second;
+}
+
+// The lines of the bytes: they end at CR LF, or at a lone LF or CR; a last
+// line without its end still counts.  At most maxLines.
+std::vector<std::string> SplitLines(std::string_view bytes, size_t maxLines) {
+  std::vector<std::string> lines;
+  size_t at = 0, n = bytes.size();
+  while (at < n && lines.size() < maxLines) {
+    size_t end = at;
+    while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    lines.emplace_back(bytes.substr(at, end - at));
+    if (end >= n) break;
+    at = end + (bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n' ? 2 : 1);
+  }
+  return lines;
+}
+
 [[noreturn]] void TooBigToRead(const std::string& name) {
   throw VeltError(7, name + ": larger than " + std::to_string(kMaxFileBytes) + " bytes");
 }
@@ -130,21 +279,36 @@ void KeepOwnerAndMode(const char* path, const struct stat& old) {
   if (::chmod(path, old.st_mode & 07777) != 0) ThrowFileError(errno, path);
 }
 
-std::string ReadBytes(const std::string& disk, const std::string& name) {
-  Fd fd(::open(disk.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.fd < 0) ThrowFileError(errno, name);
-  std::string bytes;
-  char buf[65536];
+// The rest of an open file, into `bytes`: sized by the file, so that the
+// usual file takes one read (one byte more than it holds is asked for: a
+// read that fills less has met the end).
+void ReadRest(int fd, const std::string& name, std::string& bytes) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) ThrowFileError(errno, name);
+  if (S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) TooBigToRead(name);
+  size_t want = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : 65536;
+  size_t done = 0;
   for (;;) {
-    ssize_t n = ::read(fd.fd, buf, sizeof buf);
+    bytes.resize(done + want);
+    ssize_t n = ::read(fd, bytes.data() + done, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowFileError(errno, name);
     }
-    if (n == 0) return bytes;
-    bytes.append(buf, static_cast<size_t>(n));
-    if (static_cast<long>(bytes.size()) > kMaxFileBytes) TooBigToRead(name);
+    done += static_cast<size_t>(n);
+    if (n == 0 || (S_ISREG(st.st_mode) && static_cast<size_t>(n) < want)) break;
+    if (static_cast<long>(done) > kMaxFileBytes) TooBigToRead(name);  // it grew while being read
+    want = 65536;
   }
+  bytes.resize(done);
+}
+
+std::string ReadBytes(const std::string& disk, const std::string& name) {
+  Fd fd(::open(disk.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.fd < 0) ThrowFileError(errno, name);
+  std::string bytes;
+  ReadRest(fd.fd, name, bytes);
+  return bytes;
 }
 
 // The scratch copy a new or replacing file is written under before it
@@ -171,12 +335,12 @@ bool SwapInPlace(const std::string& scratch, const std::string& target) {
   return ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-// Writes the bytes into a new file beside `target` and renames it over
-// `target` in one step.  The new file has a name no file had (created with
-// O_EXCL, so no link planted there is ever followed); it takes the old
-// file's mode and owner, or is private when there was none.
-void ReplaceFileBytes(const std::string& target, const std::string& bytes, const std::string& name,
-                      Sync sync = Sync::kDurable) {
+// A new file beside `target`, made under a name no file had (created with
+// O_EXCL, so no link planted there is ever followed), holding the bytes;
+// it takes the old file's mode and owner, or is private when there was
+// none.  Synced when asked.  Its path is returned; it is removed on failure.
+std::string WriteNewFileBeside(const std::string& target, const std::string& bytes, const std::string& name,
+                               Sync sync) {
   std::string dir = DirectoryOf(target);
   std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
   std::string scratch = ScratchTemplate(dir == "." ? std::string() : dir + "/", base);
@@ -191,18 +355,62 @@ void ReplaceFileBytes(const std::string& target, const std::string& bytes, const
     WriteAll(fd.fd, bytes, name);
     if (sync == Sync::kDurable && ::fsync(fd.fd) != 0) ThrowFileError(errno, name);
     if (::close(fd.Release()) != 0) ThrowFileError(errno, name);
+  } catch (...) {
+    ::unlink(scratch.c_str());
+    NoteDirectoryChange(scratch, false);
+    throw;
+  }
+  NoteDirectoryChange(scratch, true);
+  return scratch;
+}
+
+// Writes the bytes into a new file beside `target` and renames it over
+// `target` in one step.
+void ReplaceFileBytes(const std::string& target, const std::string& bytes, const std::string& name,
+                      Sync sync = Sync::kDurable) {
+  std::string scratch = WriteNewFileBeside(target, bytes, name, sync);
+  try {
     if (FaultNow()) ThrowFileError(ENOSPC, name);
     if (sync == Sync::kScratch && SwapInPlace(scratch, target)) {
       // The scratch name now holds the old bytes.
       ::unlink(scratch.c_str());
+      NoteDirectoryChange(scratch, false);
       return;
     }
     if (::rename(scratch.c_str(), target.c_str()) != 0) ThrowFileError(errno, name);
   } catch (...) {
     ::unlink(scratch.c_str());
+    NoteDirectoryChange(scratch, false);
     throw;
   }
-  if (sync == Sync::kDurable) SyncDirectory(dir);
+  NoteDirectoryChange(scratch, false);
+  NoteDirectoryChange(target, true);
+  if (sync == Sync::kDurable) SyncDirectory(DirectoryOf(target));
+}
+
+// In an open group: the new bytes of `disk` are kept for the end.
+void PutInGroup(const std::string& disk, const std::string& bytes, Sync sync) {
+  auto [it, fresh] = gGroup->files.try_emplace(disk);
+  Pending& p = it->second;
+  if (fresh) {
+    gGroup->order.push_back(disk);
+    p.target = WriteTarget(disk);
+  } else if (p.removed) {
+    p.target = disk;  // made again after its removal: a plain file of its own
+  }
+  p.removed = false;
+  p.bytes = bytes;
+  p.durable = p.durable || sync == Sync::kDurable;
+  NoteDirectoryChange(disk, true);
+}
+
+// Every rewrite of a lasting file goes through here.
+void Replace(const std::string& disk, const std::string& bytes, const std::string& name, Sync sync) {
+  if (gGroup != nullptr) {
+    PutInGroup(disk, bytes, sync);
+    return;
+  }
+  ReplaceFileBytes(WriteTarget(disk), bytes, name, sync);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -216,6 +424,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   }
   return bytes;
 }
+
 
 }  // namespace
 
@@ -249,17 +458,23 @@ bool IsPlainFileName(const std::string& name) {
 
 std::string DiskName(const std::string& name) {
   if (!IsPlainFileName(name)) throw VeltError(64, "bad file name: " + name);
+  if (const Pending* p = PendingFor(name); p != nullptr && !p->removed) return name;
   struct stat st;
-  if (::lstat(name.c_str(), &st) == 0) return name;
+  if (PendingFor(name) == nullptr && ::lstat(name.c_str(), &st) == 0) return name;
   std::string wanted = UpperCase(name);
   std::string found;
-  if (DIR* dir = ::opendir(".")) {
-    while (dirent* e = ::readdir(dir)) {
-      std::string entry = e->d_name;
-      if (UpperCase(entry) == wanted && (found.empty() || entry < found)) found = entry;
+  const DirectoryNames& names = CurrentNames();
+  if (auto it = names.byUpper.find(wanted); it != names.byUpper.end())
+    for (const std::string& entry : it->second) {
+      const Pending* p = PendingFor(entry);
+      if (p == nullptr || !p->removed) {
+        found = entry;  // the set holds them in byte order
+        break;
+      }
     }
-    ::closedir(dir);
-  }
+  if (gGroup != nullptr)  // made in the open group, not on disk yet
+    for (const auto& [disk, p] : gGroup->files)
+      if (!p.removed && UpperCase(disk) == wanted && (found.empty() || disk < found)) found = disk;
   return found.empty() ? name : found;
 }
 
@@ -278,61 +493,32 @@ std::string PerUserFileName(const std::string& userName, std::string_view extens
 long FileSize(const std::string& name) {
   if (!IsPlainFileName(name)) return -1;
   struct stat st;
-  if (::stat(DiskName(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  std::string disk = DiskName(name);
+  if (const Pending* p = PendingFor(disk)) return p->removed ? -1 : static_cast<long>(p->bytes.size());
+  if (::stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<long>(st.st_size);
 }
 
 std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {
   std::string disk = DiskName(name);
-  Fd fd(::open(disk.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.fd < 0) ThrowFileError(errno, name);
-  struct stat st;
-  if (::fstat(fd.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) TooBigToRead(name);
-  std::vector<std::string> lines;
-  std::string current;
-  bool pendingCr = false;
-  long total = 0;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd.fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(errno, name);
-    }
-    if (n == 0) break;
-    total += n;
-    if (total > kMaxFileBytes) TooBigToRead(name);  // it grew while being read
-    for (ssize_t i = 0; i < n; ++i) {
-      char c = buf[i];
-      if (pendingCr) {
-        pendingCr = false;
-        if (c == '\n') continue;  // CR LF
-      }
-      if (c == '\r' || c == '\n') {
-        lines.push_back(std::move(current));
-        current.clear();
-        if (lines.size() >= maxLines) return lines;
-        if (c == '\r') pendingCr = true;
-        continue;
-      }
-      current += c;
-    }
+  if (const Pending* p = PendingFor(disk)) {
+    if (p->removed) ThrowFileError(ENOENT, name);
+    return SplitLines(p->bytes, maxLines);
   }
-  // A torn last line (no line end) still counts.
-  if (!current.empty()) lines.push_back(std::move(current));
-  return lines;
+  // Read whole and split where it stands.
+  return SplitLines(ReadBytes(disk, name), maxLines);
 }
 
 void ReplaceFileLines(const std::string& name, const std::vector<std::string>& lines) {
-  ReplaceFileBytes(WriteTarget(DiskName(name)), JoinLines(lines), name);
+  Replace(DiskName(name), JoinLines(lines), name, Sync::kDurable);
 }
 
 void ReplaceScratchFileLines(const std::string& name, const std::vector<std::string>& lines) {
-  ReplaceFileBytes(WriteTarget(DiskName(name)), JoinLines(lines), name, Sync::kScratch);
+  Replace(DiskName(name), JoinLines(lines), name, Sync::kScratch);
 }
 
 void ReplaceFileBytes(const std::string& name, const std::string& bytes) {
-  ReplaceFileBytes(WriteTarget(DiskName(name)), bytes, name);
+  Replace(DiskName(name), bytes, name, Sync::kDurable);
 }
 
 namespace {
@@ -341,7 +527,7 @@ bool CreateNewFile(const std::string& name, const std::string& bytes, Sync sync)
   std::string disk = DiskName(name);
   struct stat st;
   // There in another spelling, or there (a dangling link counts too).
-  if (disk != name || ::lstat(name.c_str(), &st) == 0) return false;
+  if (disk != name || PendingFor(name) != nullptr || ::lstat(name.c_str(), &st) == 0) return false;
   std::string scratch = ScratchTemplate("", name);
   Fd fd(::mkostemp(scratch.data(), O_CLOEXEC));
   if (fd.fd < 0) ThrowFileError(errno, name);
@@ -360,6 +546,7 @@ bool CreateNewFile(const std::string& name, const std::string& bytes, Sync sync)
     throw;
   }
   ::unlink(scratch.c_str());
+  NoteDirectoryChange(name, made);
   if (sync == Sync::kDurable) SyncDirectory(".");
   return made;
 }
@@ -374,7 +561,38 @@ bool CreateScratchFileBytes(const std::string& name, const std::string& bytes) {
   return CreateNewFile(name, bytes, Sync::kScratch);
 }
 
-std::string ReadBytes(const std::string& name) { return ReadBytes(DiskName(name), name); }
+std::string ReadBytes(const std::string& name) {
+  std::string disk = DiskName(name);
+  if (const Pending* p = PendingFor(disk)) {
+    if (p->removed) ThrowFileError(ENOENT, name);
+    return p->bytes;
+  }
+  return ReadBytes(disk, name);
+}
+
+bool ReadWholeFile(const std::string& name, std::string& bytes) {
+  bytes.clear();
+  if (!IsPlainFileName(name)) return false;
+  Fd fd(gGroup == nullptr ? ::open(name.c_str(), O_RDONLY | O_CLOEXEC) : -1);
+  if (fd.fd < 0) {
+    std::string disk = DiskName(name);
+    if (const Pending* p = PendingFor(disk)) {
+      if (p->removed) return false;
+      bytes = p->bytes;
+      return true;
+    }
+    fd.fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd.fd < 0) {
+      if (errno == ENOENT || errno == ENOTDIR) return false;
+      ThrowFileError(errno, name);
+    }
+  }
+  struct stat st;
+  if (::fstat(fd.fd, &st) != 0) ThrowFileError(errno, name);
+  if (!S_ISREG(st.st_mode)) return false;
+  ReadRest(fd.fd, name, bytes);
+  return true;
+}
 
 bool IsLeftScratchName(const std::string& name) {
   // "." + a name the suite writes (never a hidden one) + "." + the tail.
@@ -444,7 +662,19 @@ bool EndsWithLineEnd(const std::string& path, off_t size) {
 }  // namespace
 
 void AppendLines(const std::string& name, const std::vector<std::string>& lines) {
-  std::string target = WriteTarget(DiskName(name));
+  std::string disk = DiskName(name);
+  if (gGroup != nullptr) {
+    // In an open group the file is written anew with the lines at its end,
+    // and takes the old one's place with the group's other files.
+    std::string bytes;
+    struct stat st;
+    if (const Pending* p = PendingFor(disk)) bytes = p->bytes;
+    else if (::stat(disk.c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes = ReadBytes(disk, name);
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
+    PutInGroup(disk, bytes + JoinLines(lines), Sync::kDurable);
+    return;
+  }
+  std::string target = WriteTarget(disk);
   bool created = false;
   Fd fd(::open(target.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
   if (fd.fd < 0 && errno == ENOENT) {
@@ -470,18 +700,28 @@ void AppendLines(const std::string& name, const std::vector<std::string>& lines)
     // No torn record: the file goes back to what it was before the append.
     if (created) {
       ::unlink(target.c_str());
+      NoteDirectoryChange(target, false);
     } else if (::ftruncate(fd.fd, before.st_size) == 0) {
       ::fsync(fd.fd);
     }
     throw;
   }
   if (::close(fd.Release()) != 0) ThrowFileError(errno, name);
+  if (created) NoteDirectoryChange(target, true);
   SyncDirectory(DirectoryOf(target));
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
   std::string src = DiskName(from);
   std::string dst = DiskName(to);
+  if (gGroup != nullptr) {
+    // In an open group the file moves as its bytes: a new file under the
+    // new name, the old name removed, both when the group is finished.
+    std::string bytes = ReadBytes(from);
+    PutInGroup(dst, bytes, Sync::kDurable);
+    RemoveFile(src);
+    return;
+  }
   struct stat st;
   if (::lstat(dst.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     // The user linked the file elsewhere: its content moves behind the
@@ -489,6 +729,7 @@ void RenameFile(const std::string& from, const std::string& to) {
     std::string bytes = ReadBytes(src, from);
     ReplaceFileBytes(WriteTarget(dst), bytes, to);
     if (::unlink(src.c_str()) != 0) ThrowFileError(errno, from);
+    NoteDirectoryChange(src, false);
     SyncDirectory(".");
     return;
   }
@@ -496,16 +737,116 @@ void RenameFile(const std::string& from, const std::string& to) {
   if (FaultNow()) ThrowFileError(ENOSPC, to);
   if (replacing) KeepOwnerAndMode(src.c_str(), st);
   if (::rename(src.c_str(), dst.c_str()) != 0) ThrowFileError(errno, from);
+  NoteDirectoryChange(src, false);
+  NoteDirectoryChange(dst, true);
   SyncDirectory(".");
 }
 
 void RemoveFile(const std::string& name) {
   if (!IsPlainFileName(name)) return;
   std::string disk = DiskName(name);
+  if (gGroup != nullptr) {
+    // Removed when the group is finished, after every new file is in place.
+    struct stat st;
+    bool onDisk = ::lstat(disk.c_str(), &st) == 0;
+    auto it = gGroup->files.find(disk);
+    if (it != gGroup->files.end()) {
+      if (onDisk) {
+        it->second.removed = true;
+        it->second.bytes.clear();
+        it->second.target = disk;
+      } else {
+        gGroup->files.erase(it);  // made in the group: it never reaches the disk
+        std::erase(gGroup->order, disk);
+      }
+    } else if (onDisk) {
+      gGroup->order.push_back(disk);
+      Pending& p = gGroup->files[disk];
+      p.target = disk;
+      p.removed = true;
+    }
+    NoteDirectoryChange(disk, false);
+    return;
+  }
   // Removing a file is a step a crash may come before, like a write.
   struct stat st;
   if (::lstat(disk.c_str(), &st) == 0 && FaultNow()) ThrowFileError(ENOSPC, name);
   if (::unlink(disk.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, name);
+  NoteDirectoryChange(disk, false);
 }
+
+SaveTogether::SaveTogether() : owner_(gGroup == nullptr) {
+  if (owner_) gGroup = new SaveGroup;
+}
+
+SaveTogether::~SaveTogether() {
+  if (!owner_ || gGroup == nullptr) return;
+  // Not finished: nothing of it reached the disk.
+  delete gGroup;
+  gGroup = nullptr;
+  ForgetDirectoryNames();
+}
+
+void SaveTogether::Finish() {
+  if (!owner_ || gGroup == nullptr) return;
+  SaveGroup& g = *gGroup;
+  // The new files written so far; on a failure they go, and every old file
+  // stands as it was (or, past step 3, as the renames done left it).
+  std::vector<std::pair<std::string, std::string>> made;  // disk name, new file
+  struct Cleanup {
+    std::vector<std::pair<std::string, std::string>>& files;
+    std::vector<int> fds;
+    ~Cleanup() {
+      for (int fd : fds) ::close(fd);
+      for (auto& [disk, scratch] : files)
+        if (!scratch.empty()) ::unlink(scratch.c_str());
+    }
+  } cleanup{made, {}};
+  // 1. Every new file written beside its old one, under a name no file had.
+  for (const std::string& disk : g.order) {
+    const Pending& p = g.files[disk];
+    if (p.removed) continue;
+    made.emplace_back(disk, WriteNewFileBeside(p.target, p.bytes, disk, Sync::kScratch));
+  }
+  // 2. The lasting ones on the disk (a scratch file is not waited for).
+  //    The writing of all of them is started first, so that the disk takes
+  //    them together and the syncs after it mostly find the work done.
+  for (const auto& [disk, scratch] : made) {
+    if (!g.files[disk].durable) continue;
+    int fd = ::open(scratch.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ThrowFileError(errno, disk);
+    cleanup.fds.push_back(fd);
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+  for (int fd : cleanup.fds)
+    if (::fsync(fd) != 0) ThrowFileError(errno, "sync");
+  // 3. Each new file takes its old one's place in one step: every name
+  //    holds its old file or its new one, both whole.
+  std::set<std::string> dirs;
+  for (auto& [disk, scratch] : made) {
+    Pending& p = g.files[disk];
+    if (FaultNow()) ThrowFileError(ENOSPC, disk);
+    if (::rename(scratch.c_str(), p.target.c_str()) != 0) ThrowFileError(errno, disk);
+    NoteDirectoryChange(scratch, false);
+    NoteDirectoryChange(p.target, true);
+    dirs.insert(DirectoryOf(p.target));
+    scratch.clear();
+  }
+  // 4. The renames on the disk, once for the whole group.
+  for (const std::string& dir : dirs) SyncDirectory(dir);
+  // 5. Only then the files the group removed, none of which the new files
+  //    need: a removal lost in a crash leaves a file the next start
+  //    already takes care of.
+  for (const std::string& disk : g.order) {
+    if (!g.files[disk].removed) continue;
+    if (FaultNow()) ThrowFileError(ENOSPC, disk);  // a step a crash may come before
+    if (::unlink(disk.c_str()) != 0 && errno != ENOENT) ThrowFileError(errno, disk);
+    NoteDirectoryChange(disk, false);
+  }
+  delete gGroup;
+  gGroup = nullptr;
+}
+
+void ForgetDirectoryNames() { gNames = DirectoryNames{}; }
 
 }  // namespace velt

@@ -74,6 +74,12 @@ bool CreateScratchFileBytes(const std::string& name, const std::string& bytes);
 // The whole file as its bytes.  Missing file: VeltError 53.
 std::string ReadBytes(const std::string& name);
 
+// The whole of a plain file in one read, into `bytes` (its store reused):
+// false, with `bytes` empty, when the file is missing or no plain file.
+// The name as given is tried first, then its spelling on disk.  A file
+// past kMaxFileBytes is VeltError 7.
+bool ReadWholeFile(const std::string& name, std::string& bytes);
+
 // The scratch copies a replace or a new file is written under and that a
 // crash or a kill left behind: ".<name>.XXXXXX", with mkstemp's six
 // letters and digits.  RemoveLeftScratchFiles deletes, in the current
@@ -101,6 +107,34 @@ void RenameFile(const std::string& from, const std::string& to);
 
 // Deletes the file if it is on disk; a missing file is no error.
 void RemoveFile(const std::string& name);
+
+// Saves made together, as the calorie counter's exit makes them: while one
+// is open, every rewrite (and append) of a file writes the file's new
+// bytes into a new file at once and every removal is noted, and the
+// program reads the files as the group left them; Finish syncs every new
+// file, renames each over its old one, syncs the directory once and only
+// then removes the files removed in the group.  A crash at any moment
+// leaves each file old or new, whole.  A group left unfinished (an error)
+// leaves every file as it was.  Inside an open group another one joins it.
+class SaveTogether {
+ public:
+  SaveTogether();
+  ~SaveTogether();
+  SaveTogether(const SaveTogether&) = delete;
+  SaveTogether& operator=(const SaveTogether&) = delete;
+  void Finish();
+
+ private:
+  bool owner_;
+};
+
+// The directory's names are read once and kept for the lookups that
+// ignore case; this drops them, so that the next lookup reads them again.
+// The kept names belong to the current directory, told by its device,
+// inode and modification time: code that changes the current directory to
+// a new folder (a test's, whose inode may be that of a folder just removed)
+// calls this.
+void ForgetDirectoryNames();
 
 // Throws the VeltError matching an errno value.
 [[noreturn]] void ThrowFileError(int err, const std::string& name);

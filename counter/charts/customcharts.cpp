@@ -44,9 +44,9 @@ std::string IndexEntryLine(const IndexEntry& entry) {
   return line;
 }
 
-std::vector<IndexEntry> ReadIndexEntries(const std::string& fileName) {
+std::vector<IndexEntry> ReadIndexEntries(const std::string& fileName, std::size_t maxLines) {
   std::vector<IndexEntry> entries;
-  for (const std::string& line : ReadLines(fileName, kMaxIndexLines))
+  for (const std::string& line : ReadLines(fileName, maxLines))
     if (std::optional<IndexEntry> e = ParseIndexEntry(line); e && IsIndexStem(e->stem))
       entries.push_back(std::move(*e));
   return entries;

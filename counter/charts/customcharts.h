@@ -52,12 +52,13 @@ bool IsIndexStem(std::string_view stem);
 // stem IsIndexStem refuses.
 std::string IndexEntryLine(const IndexEntry& entry);
 
-// Every entry of an index file in file order (lines past kMaxIndexLines
-// are not read).  An entry whose stem IsIndexStem refuses names no chart
+// Every entry of an index file in file order (lines past maxLines are not
+// read; the menus show at most kMaxIndexLines, a search reads the whole
+// index).  An entry whose stem IsIndexStem refuses names no chart
 // file of the current directory ("../x", "A.B") and is left out, so no
 // menu lists it and no search opens it.  The caller has tested the file
 // with FileExists.
-std::vector<IndexEntry> ReadIndexEntries(const std::string& fileName);
+std::vector<IndexEntry> ReadIndexEntries(const std::string& fileName, std::size_t maxLines = kMaxIndexLines);
 
 // A user's chart index, "<name>.NDX".
 std::string UserIndexName(const std::string& userName);

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "calfiles.h"
 #include "customcharts.h"
 #include "display.h"
@@ -47,29 +51,78 @@ bool Listed(const std::vector<std::string>& list, const std::string& resultName)
 // Why no result file may be made for a key.
 enum class ResultName { kFree, kTaken, kReserved };
 
-// The line's upper-case form, made in `upper` (kept from line to line so
-// that its store is reused), holds the key.
-bool UpperLineHoldsKey(std::string_view line, std::string_view key, std::string& upper) {
-  upper.resize(line.size());
-  // Eight bytes at a time: in each byte below 80h that lies in "a" ... "z",
-  // bit 20h is cleared; every other byte stays as it is.
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+// The upper-case form of the bytes, made in `upper` (kept from chart to
+// chart so that its store is reused): bytes "a" ... "z" lose bit 20h, every
+// other byte stays as it is.
+void UpperCaseInto(std::string_view text, std::string& upper) {
+  upper.resize(text.size());
+  const char* from = text.data();
+  char* to = upper.data();
   size_t i = 0;
-  for (; i + 8 <= line.size(); i += 8) {
-    uint64_t x;
-    std::memcpy(&x, line.data() + i, 8);
-    uint64_t low7 = x & ~kHigh;
-    uint64_t fromA = low7 + (0x80 - 'a') * kOnes;      // high bit set from "a" on
-    uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;  // high bit set past "z"
-    x ^= ((fromA ^ pastZ) & ~x & kHigh) >> 2;
-    std::memcpy(upper.data() + i, &x, 8);
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; bytes from 80h on compare as negative, so
+  // they are never taken for letters.
+  const __m128i beforeA = _mm_set1_epi8('a' - 1), afterZ = _mm_set1_epi8('z' + 1), bit = _mm_set1_epi8(0x20);
+  for (; i + 16 <= text.size(); i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_xor_si128(v, _mm_and_si128(letter, bit)));
   }
-  for (; i < line.size(); ++i) {
-    auto c = static_cast<unsigned char>(line[i]);
-    upper[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+#endif
+  for (; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(from[i]);
+    to[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
   }
-  return upper.find(key) != std::string::npos;
+}
+
+// One line of a file's bytes: [begin, end), and where the next begins.
+// Lines end at CR LF, or at a lone LF or CR.
+struct LineSpan {
+  size_t begin, end, next;
+};
+
+LineSpan LineAt(std::string_view bytes, size_t at) {
+  const char* base = bytes.data();
+  size_t n = bytes.size();
+  const void* lf = std::memchr(base + at, '\n', n - at);
+  size_t lfAt = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - base) : n;
+  const void* cr = std::memchr(base + at, '\r', lfAt - at);
+  if (cr == nullptr) return {at, lfAt, lfAt < n ? lfAt + 1 : n};
+  size_t crAt = static_cast<size_t>(static_cast<const char*>(cr) - base);
+  return {at, crAt, crAt + 1 == lfAt ? lfAt + 1 : crAt + 1};
+}
+
+// The item lines of one chart's bytes that hold the key, appended to
+// `matches` (until they are `room`).  The items are the lines after the
+// header, at most the store of a food table; a file whose first item does
+// not begin with 01h is no food table and gives none.  The key is looked
+// for in the upper-case form of all items at once; lines are told apart
+// only as far as the last place it is found, and only a line it is found
+// in is taken out as a line of its own.
+void ScanChart(std::string_view bytes, std::string_view key, std::string& upper, std::vector<std::string>& matches,
+               size_t room) {
+  LineSpan header = LineAt(bytes, 0);
+  if (header.next >= bytes.size()) return;  // no item line
+  std::string_view items = bytes.substr(header.next);
+  LineSpan line = LineAt(items, 0);
+  if (line.end == 0 || static_cast<unsigned char>(items[0]) != kFieldMarkers[0]) return;
+  UpperCaseInto(items, upper);
+  const char* base = upper.data();
+  int number = 1;  // of `line` among the items
+  size_t at = 0;
+  while (matches.size() < room && at + key.size() <= items.size()) {
+    const void* hit = ::memmem(base + at, items.size() - at, key.data(), key.size());
+    if (hit == nullptr) return;
+    size_t pos = static_cast<size_t>(static_cast<const char*>(hit) - base);
+    // On to the line it is in (a key holds no line end, so it lies in one).
+    while (pos >= line.next) {
+      if (++number > kMaxChartItems) return;  // past the store
+      line = LineAt(items, line.next);
+    }
+    if (static_cast<unsigned char>(items[line.begin]) != static_cast<unsigned char>(kIndexEntryStart))
+      matches.emplace_back(items.substr(line.begin, line.end - line.begin));
+    at = line.next;
+  }
 }
 
 void ShowProgress(Console& con, const std::string& chartFile) {
@@ -194,38 +247,34 @@ std::vector<std::string> SearchChartFiles(const std::string& userName, bool stan
     extension = kStandardChartExtension;
   }
   std::vector<std::string> files;
-  for (const IndexEntry& e : ReadIndexEntries(index)) files.push_back(e.stem + "." + extension);
+  // The whole index, however long: every chart it lists is searched.
+  for (const IndexEntry& e : ReadIndexEntries(index, SIZE_MAX)) files.push_back(e.stem + "." + extension);
   return files;
 }
 
 bool LineHoldsKey(std::string_view line, std::string_view key) {
   std::string upper;
-  return UpperLineHoldsKey(line, key, upper);
+  UpperCaseInto(line, upper);
+  return upper.find(key) != std::string::npos;
 }
 
 std::vector<std::string> FindMatches(const std::vector<std::string>& chartFiles, std::string_view key,
                                      const std::function<void(const std::string&)>& onChart) {
   std::vector<std::string> matches;
-  std::string upper;
+  if (key.empty()) return matches;
+  std::string bytes, upper;  // their stores serve every chart
   for (const std::string& chart : chartFiles) {
     if (onChart) onChart(UpperCase(chart));
-    // Looked up as the index spells it, so that the usual file is found at
+    // Opened as the index spells it, so that the usual file is found at
     // once; an empty one goes through the suite's file test, which counts
     // it as missing.
-    long size = FileSize(chart);
-    if (size <= 0) {
-      if (size == 0) FileExists(chart.c_str());
+    if (!ReadWholeFile(chart, bytes)) continue;
+    if (bytes.empty()) {
+      FileExists(chart.c_str());
       continue;
     }
-    std::vector<std::string> items = ReadChart(chart);
-    // A file whose first item is not an item line is no food table.
-    if (!items.empty() && (items[0].empty() || items[0][0] != static_cast<char>(kFieldMarkers[0]))) continue;
-    for (std::string& line : items) {
-      if (!line.empty() && line[0] == kIndexEntryStart) continue;
-      if (!UpperLineHoldsKey(line, key, upper)) continue;
-      matches.push_back(std::move(line));
-      if (matches.size() >= static_cast<size_t>(kMaxChartItems)) return matches;
-    }
+    ScanChart(bytes, key, upper, matches, static_cast<size_t>(kMaxChartItems));
+    if (matches.size() >= static_cast<size_t>(kMaxChartItems)) break;
   }
   return matches;
 }

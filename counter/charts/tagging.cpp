@@ -108,10 +108,12 @@ void ToggleTag(CounterState& st, BrowseState& b, int line, int page) {
 
 // The tag list is rewritten whole rather than appended to, so that a last
 // record left without its line end by a crash never runs into the new one.
+// It is scratch (the tags reach the working list file when the chart is
+// left), so a tag waits on no disk.
 void AddTag(int page, int line, const std::string& factor) {
   std::vector<std::string> records = ReadTagList();
   records.push_back(TagRecordText(page, line, factor));
-  ReplaceFileLines(kTagListFile, records);
+  ReplaceScratchFileLines(kTagListFile, records);
 }
 
 void RemoveTag(int page, int line) {
@@ -124,7 +126,7 @@ void RemoveTag(int page, int line) {
   }
   if (kept.size() == records.size()) return;
   if (kept.empty()) RemoveFile(kTagListFile);
-  else ReplaceFileLines(kTagListFile, kept);
+  else ReplaceScratchFileLines(kTagListFile, kept);
 }
 
 void TransferTags(CounterState& st, const BrowseState& b) {

@@ -155,7 +155,8 @@ void SaveWorkingList(CounterState& st) {
     std::vector<std::string> list = ReadLines(working);
     // "temp" is a copy of the working list as it stood; the list itself
     // stays in the working list file until the calorie list file holds it.
-    ReplaceFileLines(kSaveCopyFile, list);
+    // Nothing reads the copy back: it waits on no disk.
+    ReplaceScratchFileLines(kSaveCopyFile, list);
     if (list.empty()) list.emplace_back();
     list[0] = LeftText(list[0], kDateLength) + "," + st.CounterWeight;
     ReplaceFileLines(working, list);
@@ -210,8 +211,10 @@ int RebuildDateLists(CounterState& st) {
         size_t entries = EntriesOfBlock(st.LineTable, header, nullptr);
         dateCounts.push_back(st.DateTable[k] + "," + DecimalText(static_cast<double>(entries)));
       }
-      ReplaceFileLines(kDateListFile, st.DateTable);
-      ReplaceFileLines(kDateCountFile, dateCounts);
+      // Made again from the calorie list file at every start and save,
+      // and deleted at every start before anything reads them: scratch.
+      ReplaceScratchFileLines(kDateListFile, st.DateTable);
+      ReplaceScratchFileLines(kDateCountFile, dateCounts);
     } catch (const std::bad_alloc&) {
       ClearTables(st);
       ShowRebuildMemoryWindow(st.con);

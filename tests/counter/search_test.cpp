@@ -340,6 +340,64 @@ TEST(SearchCharts, ResultHoldsAtMostOneChartOfItems) {
   EXPECT_EQ(lines[300], ItemLine({.item = "Tea 299"}));
 }
 
+// The scan reads each chart whole and splits it where it stands: every
+// line end a crash or another program may leave, the store's bound, the
+// lines that are no items, and the file test's rule for an empty chart.
+TEST(FindMatches, ChartBytesAsAnyWriterLeavesThem) {
+  const std::string h = "Chart";
+  struct ScanCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> found;
+  };
+  std::string most, past;  // 299 items; 300, then one the store does not take
+  for (int i = 0; i < 299; ++i) most += ItemLine({.item = "Milk " + std::to_string(i)}) + "\r\n";
+  past = most + kMilk + "\r\n";
+  const std::vector<ScanCase> cases = {
+      {"CR LF", h + "\r\n" + kApple + "\r\n" + kPie + "\r\n", {kApple, kPie}},
+      {"lone LF", h + "\n" + kHam + "\n" + kApple + "\n", {kApple}},
+      {"lone CR", h + "\r" + kApple + "\r" + kHam + "\r" + kPie, {kApple, kPie}},
+      {"torn last line", h + "\r\n" + kHam + "\r\n" + kPie.substr(0, 20), {kPie.substr(0, 20)}},
+      {"a key twice in a line gives the line once", h + "\r\n" + ItemLine({.item = "apple apple"}) + "\r\n",
+       {ItemLine({.item = "apple apple"})}},
+      {"the header is no item", "APPLE chart\r\n" + kHam + "\r\n", {}},
+      {"an index line among the items", h + "\r\n" + kHam + "\r\n" + Entry("apple", "Apple") + "\r\n" + kApple,
+       {kApple}},
+      {"an empty line among the items", h + "\r\n" + kHam + "\r\n\r\n" + kApple + "\r\n", {kApple}},
+      {"first item no item line", h + "\r\napple notes\r\n" + kApple + "\r\n", {}},
+      {"first item empty", h + "\r\n\r\n" + kApple + "\r\n", {}},
+      {"header only", "Apple\r\n", {}},
+      {"past the store of 300 items", h + "\r\n" + past + kApple + "\r\n", {}},
+      {"the last item the store takes", h + "\r\n" + most + kApple + "\r\n", {kApple}},
+  };
+  for (const ScanCase& c : cases) {
+    Scenario s;
+    s.WriteRaw("c.dat", c.bytes);
+    EXPECT_EQ(FindMatches({"c.dat"}, "APPLE"), c.found) << c.what;
+  }
+  Scenario s;
+  s.WriteRaw("empty.dat", "");
+  s.WriteRaw("Fruit.DAT", h + "\r\n" + kApple + "\r\n");
+  std::filesystem::create_directory(s.dir + "/dir.dat");
+  EXPECT_EQ(FindMatches({"empty.dat", "dir.dat", "missing.dat", "fruit.dat"}, "APPLE"),
+            (std::vector<std::string>{kApple}))
+      << "the chart found in its spelling on disk";
+  EXPECT_FALSE(s.Exists("empty.dat")) << "the file test deletes an empty file";
+}
+
+// An index of any length is searched whole.
+TEST(SearchCharts, EveryChartOfALongIndexIsSearched) {
+  Search t;
+  std::vector<std::string> index;
+  for (int i = 0; i < 2100; ++i) index.push_back(Entry("c" + std::to_string(i), "Chart"));
+  t.s.WriteFile("generic.NDX", index);
+  t.s.WriteFile("c2099.dat", {"Chart", kApple});
+  EXPECT_EQ(SearchChartFiles("ANNA").size(), 2100u);
+  std::vector<std::string> lines = t.s.Lines(t.Type("apple").resultFile);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], kApple);
+}
+
 // ---- the shipped charts ---------------------------------------------------------
 
 void CopyShippedData(const Scenario& s) {

@@ -46,6 +46,8 @@ Scenario::Scenario() {
   if (!::mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
   dir = buf.data();
   fs::current_path(dir);
+  // A folder of a test before may have had the same inode and time.
+  ForgetDirectoryNames();
 }
 
 Scenario::~Scenario() {
@@ -60,6 +62,7 @@ Scenario::~Scenario() {
   std::error_code ec;
   fs::current_path(oldDir_, ec);
   fs::remove_all(dir, ec);
+  ForgetDirectoryNames();
 }
 
 Scenario& Scenario::Press(std::string_view keys) {
@@ -120,6 +123,9 @@ std::vector<std::string> Scenario::RunPrograms(const std::string& program, const
       return ran;
     }
     ran.push_back(current);
+    // Each program of the suite is a process of its own, reading the
+    // directory's names afresh.
+    ForgetDirectoryNames();
     try {
       lastExitCode = entry(machine, currentArgs);
       return ran;
@@ -178,8 +184,14 @@ void Scenario::WriteFile(const std::string& name, const std::vector<std::string>
 }
 
 void Scenario::WriteRaw(const std::string& name, const std::string& bytes) const {
-  std::ofstream f(fs::path(dir) / name, std::ios::binary);
-  f << bytes;
+  {
+    std::ofstream f(fs::path(dir) / name, std::ios::binary);
+    f << bytes;
+  }
+  // Written as another program would, maybe within the same tick of the
+  // file system's clock as the suite's last change: the suite's kept
+  // directory names are read again.
+  ForgetDirectoryNames();
 }
 
 std::string Scenario::ReadRaw(const std::string& name) const {

@@ -406,5 +406,145 @@ TEST(FileSafetyTest, ReadersNeverDropLinesTheyWereNotToldTo) {
   }
 }
 
+// The changes of one save, made together: the program reads them at once,
+// the disk holds none of them until the group is finished, and then all.
+struct GroupFiles {
+  std::string calOld = "OLD CAL\r\n", vltOld = "V3.0\r\n91/01/01\r\n", working = "91/01/02,150\r\n";
+  void Make(const Scenario& s) const {
+    s.WriteRaw("ANNA.CAL", calOld);
+    s.WriteRaw("ANNA.VLT", vltOld);
+    s.WriteRaw("ANNA.T01", working);
+    s.WriteRaw("modate.dat", "91/01/02\r\n");
+  }
+  // What the exit does, in small: the list saved, scratch made and
+  // dropped, a record appended, the working list and the date list gone.
+  static void Save() {
+    ReplaceFileLines("ANNA.CAL", {"NEW CAL"});
+    ReplaceFileLines("datelist.dat", {"91/01/02"});
+    RenameFile("ANNA.T01", "ANNA.T02");
+    ReplaceFileLines("ANNA.T01", {"recalled"});
+    AppendLines("modd.dat", {"record"});
+    AppendLines("ANNA.VLT", ReadLines("MODD.DAT"));
+    RemoveFile("modd.dat");
+    RemoveFile("ANNA.T01");
+    RemoveFile("MODATE.DAT");
+  }
+};
+
+TEST(SaveTogetherTest, TheProgramReadsTheGroupAndTheDiskGetsItWhenFinished) {
+  Scenario s;
+  GroupFiles f;
+  f.Make(s);
+  SaveTogether group;
+  GroupFiles::Save();
+  // As the program reads them...
+  EXPECT_EQ(ReadLines("anna.cal"), (std::vector<std::string>{"NEW CAL"}));
+  EXPECT_EQ(ReadBytes("ANNA.VLT"), f.vltOld + "record\r\n");
+  EXPECT_EQ(ReadBytes("ANNA.T02"), f.working);
+  EXPECT_EQ(DiskName("DATELIST.DAT"), "datelist.dat");
+  EXPECT_EQ(FileSize("ANNA.T01"), -1);
+  EXPECT_EQ(FileSize("modate.dat"), -1);
+  EXPECT_THROW(ReadLines("modd.dat"), VeltError);
+  // ...and as the disk has them: nothing changed yet.
+  EXPECT_EQ(s.ReadRaw("ANNA.CAL"), f.calOld);
+  EXPECT_EQ(s.ReadRaw("ANNA.VLT"), f.vltOld);
+  EXPECT_TRUE(s.Exists("ANNA.T01"));
+  EXPECT_FALSE(s.Exists("datelist.dat"));
+  group.Finish();
+  EXPECT_EQ(s.ReadRaw("ANNA.CAL"), "NEW CAL\r\n");
+  EXPECT_EQ(s.ReadRaw("ANNA.VLT"), f.vltOld + "record\r\n");
+  EXPECT_EQ(s.ReadRaw("ANNA.T02"), f.working);
+  EXPECT_EQ(s.ReadRaw("datelist.dat"), "91/01/02\r\n");
+  EXPECT_EQ(Entries(s.dir), (std::vector<std::string>{"ANNA.CAL", "ANNA.T02", "ANNA.VLT", "datelist.dat"}))
+      << "removed files gone, no new file left beside them";
+  EXPECT_EQ(ModeOf(s.dir + "/datelist.dat"), 0600u);
+}
+
+// A fault at every write and rename in turn: each file is old or new and
+// whole, the files the group removes go only once every new file is in
+// place, and no new file is left beside them.  A group left by an error
+// changes nothing at all.
+TEST(SaveTogetherTest, AFaultAnywhereLeavesEveryFileOldOrNew) {
+  GroupFiles f;
+  for (long n = 0;; ++n) {
+    SCOPED_TRACE(n);
+    Scenario s;
+    f.Make(s);
+    InjectFileFault(n);
+    bool failed = false;
+    try {
+      SaveTogether group;
+      GroupFiles::Save();
+      group.Finish();
+    } catch (const VeltError&) {
+      failed = true;
+    }
+    InjectFileFault(-1);
+    std::string cal = s.ReadRaw("ANNA.CAL"), vlt = s.ReadRaw("ANNA.VLT");
+    EXPECT_TRUE(cal == f.calOld || cal == "NEW CAL\r\n") << cal;
+    EXPECT_TRUE(vlt == f.vltOld || vlt == f.vltOld + "record\r\n") << vlt;
+    bool allNew = cal == "NEW CAL\r\n" && vlt != f.vltOld && s.Exists("ANNA.T02") && s.Exists("datelist.dat");
+    // The working list and the modified days stay until everything is new.
+    if (!allNew) {
+      EXPECT_EQ(s.ReadRaw("ANNA.T01"), f.working);
+      EXPECT_TRUE(s.Exists("modate.dat"));
+    }
+    EXPECT_FALSE(s.Exists("modd.dat"));
+    for (const std::string& e : Entries(s.dir)) EXPECT_NE(e[0], '.') << "left behind: " << e;
+    if (!failed) {
+      EXPECT_TRUE(allNew);
+      EXPECT_FALSE(s.Exists("ANNA.T01"));
+      break;
+    }
+    ASSERT_LT(n, 50) << "the fault never stopped";
+  }
+  Scenario s;
+  f.Make(s);
+  try {
+    SaveTogether group;
+    GroupFiles::Save();
+    throw VeltError(61, "disk full");
+  } catch (const VeltError&) {
+  }
+  EXPECT_EQ(s.ReadRaw("ANNA.CAL"), f.calOld);
+  EXPECT_EQ(s.ReadRaw("ANNA.VLT"), f.vltOld);
+  EXPECT_EQ(s.ReadRaw("ANNA.T01"), f.working);
+  EXPECT_EQ(Entries(s.dir), (std::vector<std::string>{"ANNA.CAL", "ANNA.T01", "ANNA.VLT", "modate.dat"}));
+  // Reads go to the disk again.
+  EXPECT_EQ(ReadBytes("anna.cal"), f.calOld);
+  EXPECT_EQ(DiskName("DATELIST.DAT"), "DATELIST.DAT");
+}
+
+// The directory's names are read once for the lookups that ignore case:
+// the program's own changes show at once, and so does a file another
+// program made in the meantime.
+TEST(FilesTest, KeptNamesFollowEveryChange) {
+  Scenario s;
+  EXPECT_EQ(DiskName("BEV.DAT"), "BEV.DAT");
+  ReplaceFileLines("bev.dat", {"x"});
+  EXPECT_EQ(DiskName("BEV.DAT"), "bev.dat");
+  RenameFile("BEV.DAT", "fish.dat");
+  EXPECT_EQ(DiskName("BEV.DAT"), "BEV.DAT");
+  EXPECT_EQ(DiskName("FISH.DAT"), "fish.dat");
+  AppendLines("veg.dat", {"y"});
+  EXPECT_EQ(DiskName("VEG.DAT"), "veg.dat");
+  RemoveFile("FISH.DAT");
+  EXPECT_EQ(DiskName("FISH.DAT"), "FISH.DAT");
+  // Made behind the program's back, right after a look and long after one.
+  s.WriteRaw("meat.dat", "z\r\n");
+  EXPECT_EQ(DiskName("MEAT.DAT"), "meat.dat");
+  ::usleep(80 * 1000);
+  EXPECT_EQ(DiskName("SOUP.DAT"), "SOUP.DAT");
+  s.WriteRaw("soup.dat", "z\r\n");
+  EXPECT_EQ(DiskName("SOUP.DAT"), "soup.dat");
+  std::filesystem::remove(s.dir + "/soup.dat");
+  EXPECT_EQ(DiskName("SOUP.DAT"), "SOUP.DAT");
+  // Two spellings: the first in byte order, as before.
+  s.WriteRaw("Pie.dat", "a\r\n");
+  s.WriteRaw("pie.dat", "b\r\n");
+  EXPECT_EQ(DiskName("PIE.DAT"), "Pie.dat");
+}
+
 }  // namespace
 }  // namespace velt
+

@@ -58,6 +58,7 @@ TEST(ScreenCarry, TheTerminalKeptGoesAcrossWhole) {
   in.shown.pen.lineDrawing = true;
   in.cursorShown = 0;
   in.mouseOn = true;
+  in.keyMode = KeyMode::FlagsSeen;
   in.shellModes = std::string("\x01\x00modes", 7);
   std::string bytes = EncodeCarry(in);
   ScreenCarry out;
@@ -75,6 +76,7 @@ TEST(ScreenCarry, TheTerminalKeptGoesAcrossWhole) {
   EXPECT_TRUE(out.shown.pen.lineDrawing);
   EXPECT_EQ(out.cursorShown, 0);
   EXPECT_TRUE(out.mouseOn);
+  EXPECT_EQ(out.keyMode, KeyMode::FlagsSeen);
   EXPECT_EQ(out.shellModes, in.shellModes);
 
   // Cut anywhere in the terminal block: the screen and keys still come

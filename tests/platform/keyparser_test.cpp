@@ -13,14 +13,16 @@ namespace {
 std::string Ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
 
 // Feeds the bytes one at a time, as they may arrive, and collects the keys;
-// a mouse report shows as "<mouse>".
+// a mouse report shows as "<mouse>", an answer to a question as "<reply>".
 std::vector<std::string> Parse(KeyParser& p, const std::string& bytes, bool timeout = true) {
   p.Feed(bytes);
   if (timeout) p.Timeout();
   std::vector<std::string> out;
   while (p.HasEvent()) {
     InputEvent e = p.Take();
-    out.push_back(e.kind == InputEvent::Kind::Key ? e.code : "<mouse>");
+    out.push_back(e.kind == InputEvent::Kind::Key     ? e.code
+                  : e.kind == InputEvent::Kind::Mouse ? "<mouse>"
+                                                      : "<reply>");
   }
   return out;
 }
@@ -129,7 +131,7 @@ TEST(KeyParser, TerminalSequencesGiveTheDosKeyCodes) {
       {"Alt+O alone", "\x1bO", {Ext(24)}},
       // what a terminal sends that is no key
       {"focus report", "\x1b[I", {}},
-      {"device answer", "\x1b[?1;2c", {}},
+      {"device answer", "\x1b[?1;2c", {"<reply>"}},
       {"paste bracket", "\x1b[200~", {}},
       {"keypad 5", "\x1b[E", {}},
       {"overlong sequence, then a key", "\x1b[" + std::string(40, '1') + "~z", {"z"}},
@@ -146,6 +148,68 @@ TEST(KeyParser, TerminalSequencesGiveTheDosKeyCodes) {
   for (const Case& c : cases) {
     EXPECT_EQ(Show(Parse(c.bytes)), Show(c.codes)) << c.what;
   }
+}
+
+// The forms of the kitty keyboard protocol's "disambiguate escape codes"
+// mode: the keys that were ambiguous come as "CSI code ; modifiers u".
+TEST(KeyParser, KittyProtocolKeysGiveTheDosKeyCodes) {
+  const std::vector<Case> cases = {
+      {"Esc", "\x1b[27u", {"\x1b"}},
+      {"Esc with a modifier named", "\x1b[27;1u", {"\x1b"}},
+      {"Esc pressed, then let go (event types)", "\x1b[27;1:1u\x1b[27;1:3u", {"\x1b"}},
+      {"Esc repeated", "\x1b[27;1:2u", {"\x1b"}},
+      {"Alt+X", "\x1b[120;3u", {Ext(45)}},
+      {"Alt+Shift+X is Alt+X", "\x1b[120:88;4u", {Ext(45)}},
+      {"Alt+1", "\x1b[49;3u", {Ext(120)}},
+      {"Meta+Q as Alt", "\x1b[113;33u", {Ext(16)}},
+      {"Ctrl+A", "\x1b[97;5u", {"\x01"}},
+      {"Ctrl+Shift+A", "\x1b[97;6u", {"\x01"}},
+      {"Ctrl+[ is Esc", "\x1b[91;5u", {"\x1b"}},
+      {"Ctrl+Space is no key", "\x1b[32;5u", {}},
+      {"Enter with Alt", "\x1b[13;3u", {Ext(28)}},
+      {"Enter with Shift", "\x1b[13;2u", {"\r"}},
+      {"Shift+Tab", "\x1b[9;2u", {Ext(15)}},
+      {"Ctrl+Tab", "\x1b[9;5u", {Ext(148)}},
+      {"Alt+Backspace", "\x1b[127;3u", {Ext(14)}},
+      {"Shift+a with its shifted key", "\x1b[97:65;2u", {"A"}},
+      {"Shift+a without it", "\x1b[97;2u", {"A"}},
+      {"Caps Lock on changes nothing", "\x1b[97;69u", {"\x01"}},
+      {"e acute", "\x1b[233u", {"\x82"}},
+      {"a character not in the code page", "\x1b[8364u", {}},
+      {"keypad 7", "\x1b[57406u", {"7"}},
+      {"keypad Enter", "\x1b[57414u", {"\r"}},
+      {"keypad +", "\x1b[57413u", {"+"}},
+      {"keypad Up", "\x1b[57419u", {Ext(72)}},
+      {"keypad Ctrl+End", "\x1b[57424;5u", {Ext(117)}},
+      {"keypad 5 (Begin) is no key", "\x1b[57427u", {}},
+      {"Caps Lock key alone is no key", "\x1b[57358u", {}},
+      {"F13 is no key of the suite", "\x1b[57376u", {}},
+      {"the legacy forms stay: Up, F1, F3, Del", "\x1b[A\x1b[P\x1b[13~\x1b[3~", {Ext(72), Ext(59), Ext(61), Ext(83)}},
+      {"with text after it", "\x1b[97;5;97u", {"\x01"}},
+      {"empty", "\x1b[u", {}},
+      {"Esc, then a letter", "\x1b[27uq", {"\x1b", "q"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Show(Parse(c.bytes)), Show(c.codes)) << c.what;
+  }
+}
+
+// The answers to the key mode question come out as answers, in order,
+// between the keys, and are never keys.
+TEST(KeyParser, AnswersToTheKeyModeQuestionAreToldApart) {
+  KeyParser p;
+  p.Feed("a\x1b[?0u\x1b[?62;22cb");
+  std::vector<InputEvent> events;
+  while (p.HasEvent()) events.push_back(p.Take());
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].code, "a");
+  EXPECT_EQ(events[1].kind, InputEvent::Kind::Reply);
+  EXPECT_EQ(events[1].reply, Reply::KeyFlags);
+  EXPECT_EQ(events[2].kind, InputEvent::Kind::Reply);
+  EXPECT_EQ(events[2].reply, Reply::DeviceAttributes);
+  EXPECT_EQ(events[3].code, "b");
+  // Other answers (a cursor report, a secondary attributes answer) are dropped.
+  EXPECT_EQ(Show(Parse("\x1b[>1;2;3c\x1b[?5;1R")), Show({}));
 }
 
 TEST(KeyParser, EscWaitsForTheDelayBeforeItCounts) {

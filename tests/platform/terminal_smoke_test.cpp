@@ -114,6 +114,61 @@ TEST(TerminalSmoke, TheSiblingProgramsComeBackToTheMainMenu) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A terminal that knows the kitty keyboard protocol is asked with the
+// first frame, gets the "disambiguate" mode pushed once it has answered,
+// keeps it across a program switch without being asked again, sends Esc as
+// "CSI 27 u" and has the mode popped before its screen is left.
+TEST(TerminalSmoke, AKittyTerminalGetsItsKeyModeAcrossTheSwitches) {
+  const std::string query = "\x1b[?u\x1b[c", push = "\x1b[>1u", pop = "\x1b[<u";
+  TerminalRun t;
+  t.Start(kV302, {"ANNA"});
+  ASSERT_TRUE(t.ReadUntilFound(query, 0, 5000)) << t.out.substr(0, 400);
+  std::size_t asked = t.out.find(query);
+  // Asked with the first frame, in front of its end.
+  EXPECT_LT(asked, t.out.find(kFrameEnd));
+  EXPECT_EQ(t.out.find(push), std::string::npos) << "pushed before any answer";
+  t.Send("\x1b[?0u\x1b[?62;22c");
+  ASSERT_TRUE(t.ReadUntilFound(push, asked, 5000));
+  ASSERT_TRUE(t.ReachMainMenu()) << t.out.substr(0, 2000);
+  EXPECT_EQ(t.out.find(query, asked + 1), std::string::npos);
+
+  std::size_t before = t.out.size();
+  t.Send("R");
+  ASSERT_TRUE(t.ReadUntilFound("ENTER> = select line", before, 5000)) << t.out.substr(before, 2000);
+  t.ReadUntilQuiet(300, 2000);
+  // The table's program took the terminal over in its mode: no question,
+  // no second push.
+  EXPECT_EQ(t.out.find(query, before), std::string::npos);
+  EXPECT_EQ(t.out.find(push, before), std::string::npos);
+  before = t.out.size();
+  t.Send("\x1b[27u");  // Esc, in the protocol's form
+  ASSERT_TRUE(t.ReadUntilFound("MAIN MENU", before, 5000)) << t.out.substr(before, 2000);
+  t.ReadUntilQuiet(300, 2000);
+
+  before = t.out.size();
+  t.Send("x");
+  int status = t.WaitForEnd(5000);
+  ASSERT_NE(status, -1);
+  std::string tail = t.out.substr(before);
+  std::size_t popped = tail.find(pop);
+  ASSERT_NE(popped, std::string::npos);
+  EXPECT_LT(popped, tail.find(kShellScreen)) << "popped on the program's own screen";
+}
+
+// A terminal that answers the device attributes alone does not know the
+// protocol: nothing is pushed, and nothing popped at the end.
+TEST(TerminalSmoke, ATerminalWithoutTheProtocolKeepsItsModes) {
+  TerminalRun t;
+  t.Start(kV302, {"ANNA"});
+  ASSERT_TRUE(t.ReadUntilFound("\x1b[c", 0, 5000));
+  t.Send("\x1b[?62;22c");
+  ASSERT_TRUE(t.ReachMainMenu()) << t.out.substr(0, 2000);
+  t.Send("x");
+  ASSERT_NE(t.WaitForEnd(5000), -1);
+  EXPECT_EQ(t.out.find("\x1b[>1u"), std::string::npos);
+  EXPECT_EQ(t.out.find("\x1b[<u"), std::string::npos);
+}
+
 TEST(TerminalSmoke, ASmallWindowWaitsUntilItGrows) {
   TerminalRun t;
   t.Start(kV302, {"ANNA"}, 20, 70);

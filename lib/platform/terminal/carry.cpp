@@ -153,6 +153,7 @@ std::string EncodeCarry(const ScreenCarry& carry) {
   out += static_cast<char>(carry.shown.pen.lineDrawing ? 1 : 0);
   PutNumber(out, carry.cursorShown);
   out += static_cast<char>(carry.mouseOn ? 1 : 0);
+  out += static_cast<char>(carry.keyMode);
   PutNumber(out, static_cast<int>(carry.shellModes.size()) - 1);
   out += carry.shellModes;
   if (carry.described) PutDescription(out, carry);
@@ -190,6 +191,7 @@ bool DecodeCarry(std::string_view bytes, ScreenCarry& carry) {
     t.shown.pen.lineDrawing = in.Byte() != 0;
     t.cursorShown = std::clamp(in.Number(), -1, 1);
     t.mouseOn = in.Byte() != 0;
+    t.keyMode = static_cast<KeyMode>(std::clamp(in.Byte(), 0, 4));
     int modes = in.Number() + 1;
     std::string_view shell = in.Text(static_cast<std::size_t>(std::clamp(modes, 0, 4096)));
     t.shellModes = std::string(shell);

@@ -18,6 +18,14 @@ namespace velt::term {
 
 inline constexpr const char* kScreenFdVariable = "VELTRAM_SCREEN_FD";
 
+// Where the terminal stands with the kitty keyboard protocol's
+// "disambiguate escape codes" mode, in which Esc comes as a sequence of its
+// own and needs no escape delay: not asked yet; asked (the query and a
+// device attributes request sent, no answer yet); the protocol's answer
+// seen before the device attributes; the mode on (pushed, to be popped at
+// the end); not known to the terminal.
+enum class KeyMode : unsigned char { Unasked = 0, Asked = 1, FlagsSeen = 2, On = 3, Off = 4 };
+
 struct ScreenCarry {
   CellMemory cells{};
   int cursorRow = 1;  // 1-based
@@ -33,6 +41,7 @@ struct ScreenCarry {
   Shown shown;
   int cursorShown = -1;       // the terminal's cursor: 1 shown, 0 hidden, -1 unknown
   bool mouseOn = false;       // mouse reports are on
+  KeyMode keyMode = KeyMode::Unasked;
   std::string shellModes;     // the shell's terminal modes (struct termios) to put back at the end
 
   // The terminal's description and the character set's narrow characters,

@@ -117,7 +117,100 @@ std::string LetterCode(char final, int mods) {
   }
 }
 
+// The numbers of one field of a kitty key report, split at ":"; an empty
+// part counts as 0.
+std::vector<int> SubParameters(std::string_view field) {
+  std::vector<int> out;
+  int value = 0;
+  for (char c : field) {
+    if (c >= '0' && c <= '9') {
+      if (value < 10000000) value = value * 10 + (c - '0');
+    } else if (c == ':') {
+      out.push_back(value);
+      value = 0;
+    }
+  }
+  out.push_back(value);
+  return out;
+}
+
+// The keypad keys, which the protocol reports by numbers of their own:
+// what each is on the DOS keyboard (with Num Lock for the digits).
+std::string KeypadCode(int key, int mods) {
+  static constexpr std::string_view kText = "0123456789./*-+\r=,";
+  if (key >= 57399 && key <= 57416) return std::string(1, kText[static_cast<std::size_t>(key - 57399)]);
+  switch (key) {
+    case 57417: return NamedCode(Named::Left, mods);
+    case 57418: return NamedCode(Named::Right, mods);
+    case 57419: return NamedCode(Named::Up, mods);
+    case 57420: return NamedCode(Named::Down, mods);
+    case 57421: return NamedCode(Named::PgUp, mods);
+    case 57422: return NamedCode(Named::PgDn, mods);
+    case 57423: return NamedCode(Named::Home, mods);
+    case 57424: return NamedCode(Named::End, mods);
+    case 57425: return NamedCode(Named::Ins, mods);
+    case 57426: return NamedCode(Named::Del, mods);
+    default: return "";  // keypad 5 (Begin) and the rest
+  }
+}
+
+// Ctrl and a character: the control code the DOS keyboard gave for it.
+std::string ControlCode(char32_t c) {
+  if (c >= 'a' && c <= 'z') return std::string(1, static_cast<char>(c - 'a' + 1));
+  if (c >= 'A' && c <= 'Z') return std::string(1, static_cast<char>(c - 'A' + 1));
+  switch (c) {
+    case '[': return "\x1b";
+    case '\\': return "\x1c";
+    case ']': return "\x1d";
+    case '6': case '^': return "\x1e";
+    case '-': case '_': return "\x1f";
+    default: return "";
+  }
+}
+
 }  // namespace
+
+std::string KittyKeyCode(std::string_view body) {
+  std::vector<std::string_view> fields;
+  for (std::size_t at = 0;;) {
+    std::size_t semi = body.find(';', at);
+    fields.push_back(body.substr(at, semi == std::string_view::npos ? std::string_view::npos : semi - at));
+    if (semi == std::string_view::npos) break;
+    at = semi + 1;
+  }
+  std::vector<int> key = SubParameters(fields[0]);
+  std::vector<int> modifiers = fields.size() > 1 ? SubParameters(fields[1]) : std::vector<int>{1};
+  if (modifiers.size() > 1 && modifiers[1] == 3) return "";  // a key let go
+  int bits = modifiers[0] > 1 ? modifiers[0] - 1 : 0;
+  // Shift, Alt and Ctrl; Super and Meta count as Alt.  The lock keys
+  // change nothing here.
+  int mods = (bits & (kShift | kAlt | kCtrl)) | ((bits & (8 | 32)) ? kAlt : 0);
+  int code = key[0];
+  bool alt = (mods & kAlt) != 0, ctrl = (mods & kCtrl) != 0, shift = (mods & kShift) != 0;
+  switch (code) {
+    case 27: return "\x1b";
+    case 13: return alt ? Extended(28) : "\r";
+    case 9:
+      if (shift) return Extended(15);
+      if (alt) return Extended(165);
+      if (ctrl) return Extended(148);
+      return "\t";
+    case 127: case 8:
+      if (alt) return Extended(14);
+      return ctrl ? "\x7f" : "\b";
+    default: break;
+  }
+  if (code >= 57344) return KeypadCode(code, mods);  // the protocol's own key numbers
+  if (code < 32) return "";
+  char32_t c = static_cast<char32_t>(code);
+  if (shift && key.size() > 1 && key[1] > 0) c = static_cast<char32_t>(key[1]);  // the key's shifted character
+  else if (shift && c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+  if (alt) return c < 0x80 ? AltKeyCode(static_cast<unsigned char>(c)) : "";
+  if (ctrl) return ControlCode(c);
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  unsigned char cp = Cp437FromUnicode(c);
+  return cp != 0 ? std::string(1, static_cast<char>(cp)) : "";
+}
 
 int EscapeDelayFrom(const char* text) {
   if (text == nullptr || *text == '\0') return kUsualEscapeDelayMs;
@@ -399,7 +492,16 @@ void KeyParser::FinishCsi() {
     Mouse(p[0] - 32, p[1], p[2], false, false);
     return;
   }
-  if (privateMarker) return;  // answers to queries, never keys
+  if (privateMarker) {  // answers to queries, never keys
+    if (marker == '?' && final == 'u') Answer(Reply::KeyFlags);
+    if (marker == '?' && final == 'c') Answer(Reply::DeviceAttributes);
+    return;
+  }
+  if (final == 'u') {  // a key in the kitty keyboard protocol's form
+    if (alt) Key("\x1b");
+    Key(KittyKeyCode(body));
+    return;
+  }
 
   int mods = ModifiersOf(p) | (alt ? kAlt : 0);
   std::string code;
@@ -447,6 +549,13 @@ void KeyParser::FinishSs3() {
     return;
   }
   Key(LetterCode(final, mods));
+}
+
+void KeyParser::Answer(Reply reply) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Reply;
+  e.reply = reply;
+  events_.push_back(std::move(e));
 }
 
 // buttonCode is the report's button number; col1 and row1 are 1-based.

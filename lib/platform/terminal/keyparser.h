@@ -23,12 +23,25 @@ struct MouseEvent {
   friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };
 
+// The terminal's answers to the questions the program asks it.
+enum class Reply {
+  KeyFlags,           // "CSI ? flags u": the kitty keyboard protocol is known
+  DeviceAttributes,   // "CSI ? ... c": the primary device attributes
+};
+
 struct InputEvent {
-  enum class Kind { Key, Mouse };
+  enum class Kind { Key, Mouse, Reply };
   Kind kind = Kind::Key;
   std::string code;  // Key: the DOS key code
   MouseEvent mouse;  // Mouse
+  Reply reply = Reply::DeviceAttributes;  // Reply
 };
+
+// The DOS key code of a key in the kitty keyboard protocol's form
+// "CSI code[:shifted[:base]] ; modifiers[:event] ; text u" (the part
+// between "CSI" and "u"), "" for a key the suite has no code for or a key
+// let go.
+std::string KittyKeyCode(std::string_view body);
 
 // The escape delay in milliseconds an ESCDELAY text asks for (as every
 // terminal program reads it), at most a longest one; the usual delay when
@@ -76,6 +89,7 @@ class KeyParser {
   void Ground(unsigned char b);
   void Key(const std::string& code);
   void Mouse(int buttonCode, int col1, int row1, bool sgrRelease, bool sgr);
+  void Answer(Reply reply);
   void FinishCsi();
   void FinishSs3();
   void Abandon(unsigned char b);  // a byte that cannot continue the sequence

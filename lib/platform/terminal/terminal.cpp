@@ -53,6 +53,17 @@ const char* const kMouseOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 // Synchronized update: a terminal that knows it shows a whole frame at once.
 const char* const kFrameBegin = "\033[?2026h";
 const char* const kFrameEnd = "\033[?2026l";
+// The kitty keyboard protocol: the question whether the terminal knows it,
+// followed by a request for the primary device attributes, which every
+// terminal answers; a terminal that answers the first before the second
+// knows the protocol.  Its "disambiguate escape codes" mode is pushed on
+// the terminal's stack of modes there, and popped at the end.
+const char* const kKeyModeQuery = "\033[?u\033[c";
+const char* const kKeyModePush = "\033[>1u";
+const char* const kKeyModePop = "\033[<u";
+// How long the end of a run waits for the answer to the question, so that
+// it does not reach the shell as typed text.
+constexpr int kKeyAnswerWaitMs = 100;
 
 std::terminate_handler gPreviousTerminate = nullptr;
 
@@ -141,8 +152,12 @@ class TerminalPlatform final : public Platform {
   PrinterStatus PrinterWriteTo(PrintJob& job) override { return term::WriteToPrinter(job); }
   std::vector<std::string> PrintDestinations() override { return term::ListPrintDestinations(); }
 
-  // The final frame of a run.
-  void Finish() { Present(); }
+  // The final frame of a run; the answer to the key mode question, when
+  // it is still on its way, is awaited.
+  void Finish() {
+    Present();
+    AwaitKeyAnswer();
+  }
   // What hands the terminal back to the shell, for the signal handlers.
   std::string LeaveText() const;
   std::string EnterText() const;
@@ -159,6 +174,10 @@ class TerminalPlatform final : public Platform {
   // something comes) for the first bytes.
   void Pump(int waitMs);
   [[noreturn]] void TerminalGone();
+  void TakeReply(term::Reply reply);
+  // Reads what the terminal sends until the key mode question is answered
+  // or the wait is over.
+  void AwaitKeyAnswer();
 
   CellMemory cells_{};
   term::Shown shown_;
@@ -174,6 +193,7 @@ class TerminalPlatform final : public Platform {
   term::NarrowSet narrow_;  // what the carry hands on for a UTF-8 terminal
   term::FrameWriter writer_;
   bool mousePresent_ = false;
+  term::KeyMode keyMode_ = term::KeyMode::Unasked;
   std::string ownDir_;
   int escapeDelayMs_ = term::kUsualEscapeDelayMs;  // after Esc, before it counts as the Esc key
 
@@ -216,6 +236,7 @@ TerminalPlatform::TerminalPlatform(std::string ownDir, const term::ScreenCarry* 
       // again.
       entered_ = true;
       cursorShown_ = carry->cursorShown;
+      keyMode_ = carry->keyMode;
       if (carry->termRows == termRows_ && carry->termCols == termCols_) {
         shown_ = carry->shown;
         wholeFrame_ = !shown_.cellsKnown;
@@ -238,12 +259,15 @@ std::string TerminalPlatform::EnterText() const {
   // terminal needs that first.
   std::string text = writer_.Strings().smcup + writer_.Strings().enacs;
   if (mousePresent_) text += kMouseOn;
+  if (keyMode_ == term::KeyMode::On) text += kKeyModePush;
   return text;
 }
 
 std::string TerminalPlatform::LeaveText() const {
   const term::TermStrings& s = writer_.Strings();
   std::string text;
+  // The key mode belongs to the program's screen: popped before it is left.
+  if (keyMode_ == term::KeyMode::On) text += kKeyModePop;
   if (mousePresent_) text += kMouseOff;
   text += s.sgr0;
   if (!s.rmacs.empty() && s.sgr0.find(s.rmacs) == std::string::npos) text += s.rmacs;
@@ -317,6 +341,12 @@ void TerminalPlatform::Present() {
   if (!entered_) {
     out += EnterText();
     entered_ = true;
+    // Asked together with the first frame, which does not wait for the
+    // answer: that is taken whenever it comes.
+    if (keyMode_ == term::KeyMode::Unasked) {
+      out += kKeyModeQuery;
+      keyMode_ = term::KeyMode::Asked;
+    }
   }
   const term::TermStrings& s = writer_.Strings();
   if (TooSmall()) {
@@ -401,12 +431,39 @@ void TerminalPlatform::Pump(int waitMs) {
   if (parser_.Pending() && Now() - lastByte_ >= escapeDelayMs_ / 1000.0) parser_.Timeout();
   while (parser_.HasEvent()) {
     term::InputEvent e = parser_.Take();
-    if (e.kind == term::InputEvent::Kind::Mouse) {
+    if (e.kind == term::InputEvent::Kind::Reply) {
+      TakeReply(e.reply);
+    } else if (e.kind == term::InputEvent::Kind::Mouse) {
       mouse_.Apply(e.mouse);
       mouseNews_ = true;
     } else if (keys_.size() < kKeyBuffer) {
       keys_.push_back(std::move(e.code));
     }
+  }
+}
+
+void TerminalPlatform::TakeReply(term::Reply reply) {
+  using term::KeyMode;
+  if (reply == term::Reply::KeyFlags) {
+    if (keyMode_ == KeyMode::Asked) keyMode_ = KeyMode::FlagsSeen;
+    return;
+  }
+  if (keyMode_ == KeyMode::Asked) {
+    keyMode_ = KeyMode::Off;  // the device attributes came alone
+  } else if (keyMode_ == KeyMode::FlagsSeen) {
+    keyMode_ = KeyMode::On;
+    term::WriteAll(kKeyModePush);
+    term::SetLeaveText(LeaveText());
+    term::SetEnterText(EnterText());
+  }
+}
+
+void TerminalPlatform::AwaitKeyAnswer() {
+  double end = Now() + kKeyAnswerWaitMs / 1000.0;
+  while (keyMode_ == term::KeyMode::Asked || keyMode_ == term::KeyMode::FlagsSeen) {
+    double left = end - Now();
+    if (left <= 0) break;
+    Pump(std::max(1, static_cast<int>(std::ceil(left * 1000))));
   }
 }
 
@@ -492,6 +549,9 @@ void TerminalPlatform::DoStartProgram(const std::string& fileName) {
   std::string path = term::FindProgram(fileName, ownDir_);
   if (path.empty()) throw MachineError(53, "File not found: " + fileName);
   Present();
+  bool ours = path.rfind(ownDir_ + "/", 0) == 0 && !ownDir_.empty();
+  // An answer on its way is not for another program to read.
+  if (!(ours && term::HaveShellModes())) AwaitKeyAnswer();
   term::ScreenCarry carry;
   carry.cells = cells_;
   carry.cursorRow = cursorRow_;
@@ -501,7 +561,6 @@ void TerminalPlatform::DoStartProgram(const std::string& fileName) {
   // A program of the suite (built beside this one) takes the terminal over
   // as it stands: its modes, its mouse reporting and what it shows.  Any
   // other program gets the shell's modes, with the screen left up.
-  bool ours = path.rfind(ownDir_ + "/", 0) == 0 && !ownDir_.empty();
   if (ours && term::HaveShellModes()) {
     carry.terminalKept = true;
     carry.termRows = termRows_;
@@ -509,6 +568,7 @@ void TerminalPlatform::DoStartProgram(const std::string& fileName) {
     carry.shown = shown_;
     carry.cursorShown = cursorShown_;
     carry.mouseOn = mousePresent_;
+    carry.keyMode = keyMode_;
     const termios& shell = term::ShellModes();
     carry.shellModes.assign(reinterpret_cast<const char*>(&shell), sizeof shell);
     if (utf8_) {
@@ -521,6 +581,7 @@ void TerminalPlatform::DoStartProgram(const std::string& fileName) {
   int fd = term::HandCarryOn(carry);
   if (!carry.terminalKept) {
     std::string out;
+    if (keyMode_ == term::KeyMode::On) out += kKeyModePop;
     if (mousePresent_) out += kMouseOff;
     writer_.PlainPen(shown_, out);
     if (cursorShown_ != 1) out += writer_.Strings().cnorm;
