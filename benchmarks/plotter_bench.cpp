@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "dates.h"
-#include "plotdata.h"
-#include "userdata.h"
+#include "velt/lib/dates.h"
+#include "velt/plotter/plotdata.h"
+#include "velt/userdata/userdata.h"
 
 namespace {
 

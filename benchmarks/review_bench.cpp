@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "dates.h"
-#include "files.h"
-#include "platform/headless/headless.h"
-#include "table.h"
-#include "userdata.h"
+#include "velt/headless/headless.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/files.h"
+#include "velt/review/table.h"
+#include "velt/userdata/userdata.h"
 
 namespace {
 

@@ -29,12 +29,12 @@
 #include <string>
 #include <vector>
 
-#include "customcharts.h"
-#include "files.h"
-#include "foodtable.h"
-#include "platform/headless/headless.h"
-#include "runstate.h"
-#include "search.h"
+#include "velt/charts/customcharts.h"
+#include "velt/charts/foodtable.h"
+#include "velt/counter/search.h"
+#include "velt/daylists/runstate.h"
+#include "velt/headless/headless.h"
+#include "velt/lib/files.h"
 
 namespace fs = std::filesystem;
 

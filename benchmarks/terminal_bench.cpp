@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "platform/terminal/frame.h"
-#include "platform/terminal/keyparser.h"
+#include "velt/terminal/frame.h"
+#include "velt/terminal_parts/keyparser.h"
 
 namespace {
 

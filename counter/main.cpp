@@ -1,4 +1,4 @@
-#include "mealtally.h"
-#include "platform/terminal/terminal.h"
+#include "velt/counter/mealtally.h"
+#include "velt/terminal/terminal.h"
 
 int main(int argc, char** argv) { return velt::RunOnTerminal(argc, argv, velt::MealtallyMain); }

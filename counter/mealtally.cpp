@@ -1,26 +1,26 @@
-#include "mealtally.h"
+#include "velt/counter/mealtally.h"
 
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "calfiles.h"
-#include "chartmenu.h"
-#include "dates.h"
-#include "daysums.h"
-#include "display.h"
-#include "errors.h"
-#include "files.h"
-#include "handover.h"
-#include "input.h"
-#include "progresswindow.h"
-#include "runstate.h"
-#include "text.h"
-#include "translation.h"
-#include "userdata.h"
-#include "weight.h"
-#include "windows.h"
+#include "velt/counter/chartmenu.h"
+#include "velt/counter/progresswindow.h"
+#include "velt/counter/weight.h"
+#include "velt/daylists/calfiles.h"
+#include "velt/daylists/daysums.h"
+#include "velt/daylists/runstate.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/handover.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
+#include "velt/userdata/translation.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

@@ -1,21 +1,21 @@
-#include "printing.h"
+#include "velt/counter/printing.h"
 
 #include <cmath>
 #include <string_view>
 
-#include "calfiles.h"
-#include "chartmenu.h"
-#include "daysums.h"
-#include "dates.h"
-#include "display.h"
-#include "errors.h"
-#include "files.h"
-#include "foodtable.h"
-#include "input.h"
-#include "itemline.h"
-#include "postscript.h"
-#include "text.h"
-#include "windows.h"
+#include "velt/charts/foodtable.h"
+#include "velt/counter/chartmenu.h"
+#include "velt/daylists/calfiles.h"
+#include "velt/daylists/daysums.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/postscript.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 

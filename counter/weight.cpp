@@ -1,12 +1,12 @@
-#include "weight.h"
+#include "velt/counter/weight.h"
 
 #include <algorithm>
 
-#include "display.h"
-#include "input.h"
-#include "text.h"
-#include "userdata.h"
-#include "windows.h"
+#include "velt/lib/display.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

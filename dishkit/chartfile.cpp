@@ -1,8 +1,8 @@
-#include "chartfile.h"
+#include "velt/dishkit/chartfile.h"
 
-#include "errors.h"
-#include "files.h"
-#include "text.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 

@@ -1,12 +1,12 @@
-#include "chartindex.h"
+#include "velt/dishkit/chartindex.h"
 
 #include <array>
 #include <string_view>
 
-#include "errors.h"
-#include "platform/suitenames.h"
-#include "files.h"
-#include "text.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/text.h"
+#include "velt/platform/suitenames.h"
 
 namespace velt {
 

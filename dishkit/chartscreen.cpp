@@ -1,15 +1,15 @@
-#include "chartscreen.h"
+#include "velt/dishkit/chartscreen.h"
 
 #include <algorithm>
 
-#include "chartfile.h"
-#include "customcharts.h"
-#include "display.h"
-#include "errors.h"
-#include "files.h"
-#include "input.h"
-#include "search.h"
-#include "text.h"
+#include "velt/charts/customcharts.h"
+#include "velt/counter/search.h"
+#include "velt/dishkit/chartfile.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 

@@ -1,9 +1,9 @@
-#include "dishkit.h"
+#include "velt/dishkit/dishkit.h"
 
-#include "customcharts.h"
-#include "dishstate.h"
-#include "handover.h"
-#include "indexscreen.h"
+#include "velt/charts/customcharts.h"
+#include "velt/dishkit/dishstate.h"
+#include "velt/dishkit/indexscreen.h"
+#include "velt/lib/handover.h"
 
 namespace velt {
 

@@ -1,16 +1,16 @@
-#include "indexscreen.h"
+#include "velt/dishkit/indexscreen.h"
 
 #include <algorithm>
 
-#include "chartfile.h"
-#include "chartscreen.h"
-#include "display.h"
-#include "errors.h"
-#include "files.h"
-#include "input.h"
-#include "itemline.h"
-#include "recipescreen.h"
-#include "text.h"
+#include "velt/dishkit/chartfile.h"
+#include "velt/dishkit/chartscreen.h"
+#include "velt/dishkit/recipescreen.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 

@@ -1,9 +1,9 @@
-#include "dishstate.h"
+#include "velt/dishkit/dishstate.h"
 
 #include <algorithm>
 
-#include "display.h"
-#include "input.h"
+#include "velt/lib/display.h"
+#include "velt/lib/input.h"
 
 namespace velt {
 

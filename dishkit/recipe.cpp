@@ -1,13 +1,13 @@
-#include "recipe.h"
+#include "velt/dishkit/recipe.h"
 
 #include <algorithm>
 
-#include "chartfile.h"
-#include "customcharts.h"
-#include "errors.h"
-#include "files.h"
-#include "input.h"
-#include "text.h"
+#include "velt/charts/customcharts.h"
+#include "velt/dishkit/chartfile.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 

@@ -1,18 +1,18 @@
-#include "recipescreen.h"
+#include "velt/dishkit/recipescreen.h"
 
 #include <algorithm>
 
-#include "chartfile.h"
-#include "chartscreen.h"
-#include "customcharts.h"
-#include "dates.h"
-#include "display.h"
-#include "files.h"
-#include "indexscreen.h"
-#include "input.h"
-#include "itemline.h"
-#include "recipe.h"
-#include "text.h"
+#include "velt/charts/customcharts.h"
+#include "velt/dishkit/chartfile.h"
+#include "velt/dishkit/chartscreen.h"
+#include "velt/dishkit/indexscreen.h"
+#include "velt/dishkit/recipe.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/display.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 

@@ -7,14 +7,14 @@
 // revision line.
 #include <cmath>
 
-#include "archive.h"
-#include "csvexport.h"
-#include "files.h"
 #include "fuzzsupport.h"
-#include "personal.h"
-#include "progress.h"
-#include "text.h"
-#include "userdata.h"
+#include "velt/lib/files.h"
+#include "velt/lib/text.h"
+#include "velt/onboard/personal.h"
+#include "velt/onboard/progress.h"
+#include "velt/toolbox/archive.h"
+#include "velt/toolbox/csvexport.h"
+#include "velt/userdata/userdata.h"
 
 using namespace velt;
 using namespace velt::fuzz;

@@ -10,14 +10,14 @@
 #include <cmath>
 #include <map>
 
-#include "calfiles.h"
-#include "dates.h"
-#include "daysums.h"
 #include "fuzzsupport.h"
-#include "input.h"
-#include "platform/headless/headless.h"
-#include "runstate.h"
-#include "text.h"
+#include "velt/daylists/calfiles.h"
+#include "velt/daylists/daysums.h"
+#include "velt/daylists/runstate.h"
+#include "velt/headless/headless.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
 
 using namespace velt;
 using namespace velt::fuzz;

@@ -4,7 +4,7 @@
 //
 // Input: the file's bytes.
 #include "fuzzsupport.h"
-#include "platform/terminal/carry.h"
+#include "velt/terminal/carry.h"
 
 using namespace velt;
 using namespace velt::term;

@@ -5,11 +5,11 @@
 // Input: the chart file.
 #include <algorithm>
 
-#include "errors.h"
-#include "files.h"
-#include "foodtable.h"
 #include "fuzzsupport.h"
-#include "itemline.h"
+#include "velt/charts/foodtable.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/itemline.h"
 
 using namespace velt;
 using namespace velt::fuzz;

@@ -4,13 +4,13 @@
 // directory.
 //
 // Input: the index file, "\n@@\n", the user name (empty: KAROLINE).
-#include "customcharts.h"
-#include "errors.h"
-#include "files.h"
+#include "velt/charts/customcharts.h"
 #include "fuzzsupport.h"
-#include "input.h"
-#include "itemline.h"
-#include "text.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
 
 using namespace velt;
 using namespace velt::fuzz;

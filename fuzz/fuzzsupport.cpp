@@ -15,7 +15,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "files.h"
+#include "velt/lib/files.h"
 
 namespace velt::fuzz {
 

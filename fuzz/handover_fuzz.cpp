@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cctype>
 
-#include "errors.h"
-#include "files.h"
 #include "fuzzsupport.h"
-#include "handover.h"
-#include "mealtally.h"
 #include "programrun.h"
-#include "table.h"
-#include "userdata.h"
-#include "v302.h"
+#include "velt/counter/mealtally.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/handover.h"
+#include "velt/mainprog/v302.h"
+#include "velt/review/table.h"
+#include "velt/userdata/userdata.h"
 
 using namespace velt;
 using namespace velt::fuzz;

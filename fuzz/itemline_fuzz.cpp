@@ -5,10 +5,10 @@
 // Input: the line, then "\n@@\n", then a factor text.
 #include <cmath>
 
-#include "foodtable.h"
 #include "fuzzsupport.h"
-#include "itemline.h"
-#include "text.h"
+#include "velt/charts/foodtable.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
 
 using namespace velt;
 using velt::fuzz::SplitInput;

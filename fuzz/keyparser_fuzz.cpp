@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "fuzzsupport.h"
-#include "platform/terminal/keyparser.h"
-#include "platform/terminal/mousetrack.h"
+#include "velt/terminal_parts/keyparser.h"
+#include "velt/terminal_parts/mousetrack.h"
 
 using namespace velt;
 using namespace velt::fuzz;

@@ -1,10 +1,10 @@
 // The mouse speed file "slomouse.dat": the last line whose value v holds
 // 0 < v <= 0.5 sets the mouse pause; nothing else changes it.
 #include "fuzzsupport.h"
-#include "input.h"
-#include "platform/headless/headless.h"
-#include "text.h"
-#include "windows.h"
+#include "velt/headless/headless.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
 
 using namespace velt;
 using namespace velt::fuzz;

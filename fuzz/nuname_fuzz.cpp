@@ -4,17 +4,17 @@
 // runs the switch, the settings reload and the main menu with it.
 //
 // Input: nuname.dat, "\n@@\n", a key script (programrun.h).
-#include "dialogues.h"
-#include "display.h"
-#include "files.h"
+#include "velt/mainprog/dialogues.h"
 #include "fuzzsupport.h"
-#include "handover.h"
-#include "input.h"
 #include "programrun.h"
-#include "text.h"
-#include "userdata.h"
-#include "v302.h"
-#include "v302state.h"
+#include "velt/lib/display.h"
+#include "velt/lib/files.h"
+#include "velt/lib/handover.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/mainprog/v302.h"
+#include "velt/mainprog/v302state.h"
+#include "velt/userdata/userdata.h"
 
 using namespace velt;
 using namespace velt::fuzz;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/headless.h"
-#include "platform/program.h"
+#include "velt/headless/headless.h"
+#include "velt/platform/program.h"
 
 namespace velt::fuzz {
 

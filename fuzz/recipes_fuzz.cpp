@@ -7,10 +7,10 @@
 // ("bev.dat").
 #include <algorithm>
 
-#include "errors.h"
-#include "files.h"
 #include "fuzzsupport.h"
-#include "recipe.h"
+#include "velt/dishkit/recipe.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
 
 using namespace velt;
 using namespace velt::fuzz;

@@ -7,12 +7,12 @@
 #include <set>
 
 #include "fuzzsupport.h"
-#include "handover.h"
-#include "input.h"
-#include "itemline.h"
 #include "programrun.h"
-#include "table.h"
-#include "userdata.h"
+#include "velt/lib/handover.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/review/table.h"
+#include "velt/userdata/userdata.h"
 
 using namespace velt;
 using namespace velt::fuzz;

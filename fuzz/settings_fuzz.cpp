@@ -3,12 +3,12 @@
 // at the settings reload.
 //
 // Input: the file, "\n@@\n", the user name (empty: ANNA).
-#include "display.h"
+#include "velt/lib/display.h"
 #include "fuzzsupport.h"
-#include "input.h"
-#include "platform/headless/headless.h"
-#include "text.h"
-#include "windows.h"
+#include "velt/headless/headless.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
 
 using namespace velt;
 using namespace velt::fuzz;

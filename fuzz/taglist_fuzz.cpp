@@ -6,15 +6,15 @@
 // "\n@@\n", the page and line to untag, "\n@@\n", a working list file.
 #include <algorithm>
 
-#include "browser.h"
-#include "calfiles.h"
 #include "fuzzsupport.h"
-#include "input.h"
-#include "itemline.h"
-#include "platform/headless/headless.h"
-#include "runstate.h"
-#include "tagging.h"
-#include "text.h"
+#include "velt/counter/browser.h"
+#include "velt/counter/tagging.h"
+#include "velt/daylists/calfiles.h"
+#include "velt/daylists/runstate.h"
+#include "velt/headless/headless.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
 
 using namespace velt;
 using namespace velt::fuzz;

@@ -8,15 +8,15 @@
 #include <set>
 #include <algorithm>
 
-#include "datacheck.h"
 #include "fuzzsupport.h"
-#include "input.h"
-#include "itemline.h"
 #include "programrun.h"
-#include "text.h"
-#include "translation.h"
-#include "userdata.h"
-#include "v302state.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
+#include "velt/mainprog/datacheck.h"
+#include "velt/mainprog/v302state.h"
+#include "velt/userdata/translation.h"
+#include "velt/userdata/userdata.h"
 
 using namespace velt;
 using namespace velt::fuzz;

@@ -10,9 +10,9 @@
 #include <set>
 
 #include "fuzzsupport.h"
-#include "itemline.h"
-#include "text.h"
-#include "userdata.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
+#include "velt/userdata/userdata.h"
 
 using namespace velt;
 using namespace velt::fuzz;

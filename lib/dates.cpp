@@ -1,9 +1,9 @@
-#include "dates.h"
+#include "velt/lib/dates.h"
 
 #include <cstdlib>
 
-#include "text.h"
-#include "windows.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 

@@ -1,12 +1,12 @@
-#include "display.h"
+#include "velt/lib/display.h"
 
-#include "platform/suitenames.h"
+#include "velt/platform/suitenames.h"
 
-#include "errors.h"
-#include "files.h"
-#include "input.h"
-#include "text.h"
-#include "windows.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 

@@ -1,13 +1,13 @@
-#include "errors.h"
+#include "velt/lib/errors.h"
 
 #include <map>
 #include <new>
 
-#include "display.h"
-#include "files.h"
-#include "input.h"
-#include "text.h"
-#include "windows.h"
+#include "velt/lib/display.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 

@@ -1,4 +1,4 @@
-#include "files.h"
+#include "velt/lib/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,9 +13,9 @@
 #include <map>
 #include <set>
 
-#include "errors.h"
-#include "input.h"
-#include "text.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 

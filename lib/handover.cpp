@@ -1,11 +1,11 @@
-#include "handover.h"
+#include "velt/lib/handover.h"
 
 #include <vector>
 
-#include "errors.h"
-#include "files.h"
-#include "input.h"
-#include "text.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 

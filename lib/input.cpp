@@ -1,14 +1,14 @@
-#include "input.h"
+#include "velt/lib/input.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "dates.h"
-#include "display.h"
-#include "errors.h"
-#include "files.h"
-#include "text.h"
-#include "windows.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 

@@ -1,4 +1,4 @@
-#include "itemline.h"
+#include "velt/lib/itemline.h"
 
 namespace velt {
 

@@ -1,10 +1,10 @@
-#include "postscript.h"
+#include "velt/lib/postscript.h"
 
 #include <array>
 #include <cmath>
 
-#include "itemline.h"
-#include "text.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 

@@ -1,4 +1,4 @@
-#include "text.h"
+#include "velt/lib/text.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "windows.h"
+#include "velt/lib/windows.h"
 
 #include <algorithm>
 
-#include "errors.h"
+#include "velt/lib/errors.h"
 
 namespace velt {
 

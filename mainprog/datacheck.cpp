@@ -1,13 +1,13 @@
-#include "datacheck.h"
+#include "velt/mainprog/datacheck.h"
 
 #include <string>
 
-#include "display.h"
-#include "errors.h"
-#include "text.h"
-#include "translation.h"
-#include "userdata.h"
-#include "windows.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
+#include "velt/userdata/translation.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

@@ -1,12 +1,12 @@
-#include "mainmenu.h"
+#include "velt/mainprog/mainmenu.h"
 
 #include <array>
 
-#include "errors.h"
-#include "files.h"
-#include "handover.h"
-#include "text.h"
-#include "windows.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/handover.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 

@@ -1,18 +1,18 @@
-#include "v302.h"
+#include "velt/mainprog/v302.h"
 
 #include <regex>
 
-#include "datacheck.h"
-#include "dialogues.h"
-#include "errors.h"
-#include "files.h"
-#include "handover.h"
-#include "input.h"
-#include "mainmenu.h"
-#include "v302state.h"
-#include "text.h"
-#include "userdata.h"
-#include "windows.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/handover.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
+#include "velt/mainprog/datacheck.h"
+#include "velt/mainprog/dialogues.h"
+#include "velt/mainprog/mainmenu.h"
+#include "velt/mainprog/v302state.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

@@ -1,11 +1,11 @@
-#include "energy.h"
+#include "velt/onboard/energy.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "input.h"
-#include "text.h"
-#include "userdata.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

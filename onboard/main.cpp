@@ -1,4 +1,4 @@
-#include "onboard.h"
-#include "platform/terminal/terminal.h"
+#include "velt/onboard/onboard.h"
+#include "velt/terminal/terminal.h"
 
 int main(int argc, char** argv) { return velt::RunOnTerminal(argc, argv, velt::OnboardMain); }

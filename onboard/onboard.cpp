@@ -1,4 +1,4 @@
-#include "onboard.h"
+#include "velt/onboard/onboard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,17 +6,17 @@
 #include <iterator>
 #include <optional>
 
-#include "dates.h"
-#include "energy.h"
-#include "errors.h"
-#include "handover.h"
-#include "input.h"
-#include "notices.h"
-#include "personal.h"
-#include "progress.h"
-#include "text.h"
-#include "userdata.h"
-#include "windows.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/handover.h"
+#include "velt/lib/input.h"
+#include "velt/lib/notices.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
+#include "velt/onboard/energy.h"
+#include "velt/onboard/personal.h"
+#include "velt/onboard/progress.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

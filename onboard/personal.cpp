@@ -1,15 +1,15 @@
-#include "personal.h"
+#include "velt/onboard/personal.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "dates.h"
-#include "errors.h"
-#include "files.h"
-#include "handover.h"
-#include "input.h"
-#include "text.h"
-#include "userdata.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/handover.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

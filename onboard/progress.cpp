@@ -1,11 +1,11 @@
-#include "progress.h"
+#include "velt/onboard/progress.h"
 
 #include <algorithm>
 
-#include "dates.h"
-#include "input.h"
-#include "text.h"
-#include "userdata.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

@@ -1,10 +1,10 @@
-#include "graphpage.h"
+#include "velt/plotter/graphpage.h"
 
 #include <algorithm>
 
-#include "files.h"
-#include "postscript.h"
-#include "text.h"
+#include "velt/lib/files.h"
+#include "velt/lib/postscript.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 

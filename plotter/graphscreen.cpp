@@ -1,16 +1,16 @@
-#include "graphscreen.h"
+#include "velt/plotter/graphscreen.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "display.h"
-#include "files.h"
-#include "graphpage.h"
-#include "input.h"
-#include "postscript.h"
-#include "text.h"
-#include "userdata.h"
-#include "windows.h"
+#include "velt/lib/display.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/postscript.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
+#include "velt/plotter/graphpage.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

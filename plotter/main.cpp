@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal.h"
-#include "plotter.h"
+#include "velt/terminal/terminal.h"
+#include "velt/plotter/plotter.h"
 
 int main(int argc, char** argv) { return velt::RunOnTerminal(argc, argv, velt::PlotterMain); }

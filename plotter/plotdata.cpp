@@ -1,14 +1,14 @@
-#include "plotdata.h"
+#include "velt/plotter/plotdata.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
 
-#include "dates.h"
-#include "input.h"
-#include "text.h"
-#include "userdata.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

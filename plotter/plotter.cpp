@@ -1,9 +1,9 @@
-#include "plotter.h"
+#include "velt/plotter/plotter.h"
 
-#include "dates.h"
-#include "graphscreen.h"
-#include "handover.h"
-#include "plotstate.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/handover.h"
+#include "velt/plotter/graphscreen.h"
+#include "velt/plotter/plotstate.h"
 
 namespace velt {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal.h"
-#include "table.h"
+#include "velt/terminal/terminal.h"
+#include "velt/review/table.h"
 
 int main(int argc, char** argv) { return velt::RunOnTerminal(argc, argv, velt::DayreviewMain); }

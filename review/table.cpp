@@ -1,20 +1,20 @@
-#include "table.h"
+#include "velt/review/table.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 
-#include "dates.h"
-#include "display.h"
-#include "errors.h"
-#include "files.h"
-#include "handover.h"
-#include "input.h"
-#include "itemline.h"
-#include "text.h"
-#include "userdata.h"
-#include "windows.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/handover.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

@@ -1,14 +1,14 @@
-#include "archive.h"
+#include "velt/toolbox/archive.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "customcharts.h"
-#include "dates.h"
-#include "errors.h"
-#include "files.h"
-#include "text.h"
-#include "userdata.h"
+#include "velt/charts/customcharts.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/text.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

@@ -1,15 +1,15 @@
-#include "backups.h"
+#include "velt/toolbox/backups.h"
 
 #include <iterator>
 
-#include "archive.h"
-#include "csvexport.h"
-#include "errors.h"
-#include "files.h"
-#include "input.h"
-#include "notices.h"
-#include "picklist.h"
-#include "text.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/notices.h"
+#include "velt/lib/text.h"
+#include "velt/toolbox/archive.h"
+#include "velt/toolbox/csvexport.h"
+#include "velt/toolbox/picklist.h"
 
 namespace velt {
 

@@ -1,14 +1,14 @@
-#include "csvexport.h"
+#include "velt/toolbox/csvexport.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "archive.h"
-#include "dates.h"
-#include "files.h"
-#include "input.h"
-#include "text.h"
-#include "userdata.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/toolbox/archive.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

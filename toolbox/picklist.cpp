@@ -1,11 +1,11 @@
-#include "picklist.h"
+#include "velt/toolbox/picklist.h"
 
 #include <algorithm>
 
-#include "display.h"
-#include "input.h"
-#include "text.h"
-#include "windows.h"
+#include "velt/lib/display.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 

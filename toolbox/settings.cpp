@@ -1,16 +1,16 @@
-#include "settings.h"
+#include "velt/toolbox/settings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
-#include "errors.h"
-#include "files.h"
-#include "input.h"
-#include "notices.h"
-#include "picklist.h"
-#include "text.h"
-#include "userdata.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/notices.h"
+#include "velt/lib/text.h"
+#include "velt/toolbox/picklist.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

@@ -1,17 +1,17 @@
-#include "toolbox.h"
+#include "velt/toolbox/toolbox.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "backups.h"
-#include "errors.h"
-#include "files.h"
-#include "input.h"
-#include "notices.h"
-#include "settings.h"
-#include "text.h"
-#include "toolboxstate.h"
-#include "userdata.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/notices.h"
+#include "velt/lib/text.h"
+#include "velt/toolbox/backups.h"
+#include "velt/toolbox/settings.h"
+#include "velt/toolbox/toolboxstate.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

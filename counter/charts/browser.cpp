@@ -1,16 +1,16 @@
-#include "browser.h"
+#include "velt/counter/browser.h"
 
 #include <algorithm>
 
-#include "display.h"
-#include "errors.h"
-#include "filemanage.h"
-#include "foodtable.h"
-#include "input.h"
-#include "listeditor.h"
-#include "tagging.h"
-#include "text.h"
-#include "windows.h"
+#include "velt/charts/foodtable.h"
+#include "velt/counter/filemanage.h"
+#include "velt/counter/listeditor.h"
+#include "velt/counter/tagging.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 

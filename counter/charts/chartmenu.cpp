@@ -1,17 +1,17 @@
-#include "chartmenu.h"
+#include "velt/counter/chartmenu.h"
 
 #include <algorithm>
 #include <iterator>
 #include <string_view>
 
-#include "browser.h"
-#include "customcharts.h"
-#include "display.h"
-#include "errors.h"
-#include "input.h"
-#include "search.h"
-#include "text.h"
-#include "windows.h"
+#include "velt/charts/customcharts.h"
+#include "velt/counter/browser.h"
+#include "velt/counter/search.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 

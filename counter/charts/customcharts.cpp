@@ -1,12 +1,12 @@
-#include "customcharts.h"
+#include "velt/charts/customcharts.h"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 
-#include "files.h"
-#include "itemline.h"
-#include "text.h"
+#include "velt/lib/files.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 

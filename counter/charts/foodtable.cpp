@@ -1,9 +1,9 @@
-#include "foodtable.h"
+#include "velt/charts/foodtable.h"
 
 #include <cmath>
 
-#include "files.h"
-#include "text.h"
+#include "velt/lib/files.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 

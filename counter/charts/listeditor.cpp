@@ -1,16 +1,16 @@
-#include "listeditor.h"
+#include "velt/counter/listeditor.h"
 
-#include "calfiles.h"
-#include "dates.h"
-#include "display.h"
-#include "errors.h"
-#include "files.h"
-#include "foodtable.h"
-#include "input.h"
-#include "itemline.h"
-#include "tagging.h"
-#include "text.h"
-#include "windows.h"
+#include "velt/charts/foodtable.h"
+#include "velt/counter/tagging.h"
+#include "velt/daylists/calfiles.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 

@@ -1,4 +1,4 @@
-#include "search.h"
+#include "velt/counter/search.h"
 
 #include <algorithm>
 #include <array>
@@ -9,19 +9,19 @@
 #include <emmintrin.h>
 #endif
 
-#include "calfiles.h"
-#include "customcharts.h"
-#include "display.h"
-#include "errors.h"
-#include "files.h"
-#include "foodtable.h"
-#include "handover.h"
-#include "input.h"
-#include "itemline.h"
-#include "runstate.h"
-#include "text.h"
-#include "userdata.h"
-#include "windows.h"
+#include "velt/charts/customcharts.h"
+#include "velt/charts/foodtable.h"
+#include "velt/daylists/calfiles.h"
+#include "velt/daylists/runstate.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/handover.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

@@ -1,17 +1,17 @@
-#include "calfiles.h"
+#include "velt/daylists/calfiles.h"
 
 #include <algorithm>
 #include <new>
 
-#include "dates.h"
-#include "display.h"
-#include "errors.h"
-#include "files.h"
-#include "handover.h"
-#include "input.h"
-#include "itemline.h"
-#include "memorywindows.h"
-#include "text.h"
+#include "velt/daylists/memorywindows.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/handover.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 

@@ -1,19 +1,19 @@
-#include "daysums.h"
+#include "velt/daylists/daysums.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "calfiles.h"
-#include "dates.h"
-#include "display.h"
-#include "errors.h"
-#include "files.h"
-#include "foodtable.h"
-#include "input.h"
-#include "itemline.h"
-#include "text.h"
-#include "windows.h"
+#include "velt/charts/foodtable.h"
+#include "velt/daylists/calfiles.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 

@@ -1,23 +1,23 @@
-#include "filemanage.h"
+#include "velt/counter/filemanage.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "calfiles.h"
-#include "chartmenu.h"
-#include "dates.h"
-#include "daysums.h"
-#include "display.h"
-#include "errors.h"
-#include "files.h"
-#include "input.h"
-#include "printing.h"
-#include "progresswindow.h"
-#include "text.h"
-#include "windows.h"
-#include "userdata.h"
+#include "velt/counter/chartmenu.h"
+#include "velt/counter/printing.h"
+#include "velt/counter/progresswindow.h"
+#include "velt/daylists/calfiles.h"
+#include "velt/daylists/daysums.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 

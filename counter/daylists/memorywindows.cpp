@@ -1,10 +1,10 @@
-#include "memorywindows.h"
+#include "velt/daylists/memorywindows.h"
 
 #include <array>
 
-#include "display.h"
-#include "input.h"
-#include "windows.h"
+#include "velt/lib/display.h"
+#include "velt/lib/input.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 

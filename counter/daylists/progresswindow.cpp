@@ -1,8 +1,8 @@
-#include "progresswindow.h"
+#include "velt/counter/progresswindow.h"
 
 #include <string>
 
-#include "display.h"
+#include "velt/lib/display.h"
 
 namespace velt {
 

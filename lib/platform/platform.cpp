@@ -1,9 +1,9 @@
-#include "platform/platform.h"
+#include "velt/platform/platform.h"
 
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/suitenames.h"
+#include "velt/platform/suitenames.h"
 
 namespace velt {
 

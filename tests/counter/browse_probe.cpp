@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "browser.h"
-#include "display.h"
-#include "input.h"
-#include "platform/terminal/terminal.h"
-#include "runstate.h"
+#include "velt/counter/browser.h"
+#include "velt/daylists/runstate.h"
+#include "velt/lib/display.h"
+#include "velt/lib/input.h"
+#include "velt/terminal/terminal.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "browser.h"
 #include "counterfixture.h"
 #include "itemfixture.h"
-#include "runstate.h"
 #include "scenario.h"
-#include "text.h"
+#include "velt/counter/browser.h"
+#include "velt/daylists/runstate.h"
+#include "velt/lib/text.h"
 
 namespace velt::testing {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "itemline.h"
 #include "pty_run.h"
-#include "text.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
 
 namespace {
 

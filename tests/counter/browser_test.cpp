@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "browsefixture.h"
-#include "input.h"
-#include "itemline.h"
-#include "windows.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 namespace {

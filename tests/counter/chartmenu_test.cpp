@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "chartmenu.h"
 #include "counterfixture.h"
 #include "itemfixture.h"
-#include "display.h"
-#include "input.h"
 #include "scenario.h"
-#include "windows.h"
+#include "velt/counter/chartmenu.h"
+#include "velt/lib/display.h"
+#include "velt/lib/input.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 namespace {

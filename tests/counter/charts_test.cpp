@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "commalocale.h"
-#include "foodtable.h"
 #include "itemfixture.h"
 #include "scenario.h"
+#include "velt/charts/foodtable.h"
 
 namespace velt {
 namespace {

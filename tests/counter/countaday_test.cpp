@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "input.h"
-#include "itemline.h"
 #include "scenario.h"
-#include "text.h"
-#include "userdata.h"
-#include "windows.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
+#include "velt/lib/windows.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 namespace {

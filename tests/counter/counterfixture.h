@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "display.h"
-#include "runstate.h"
+#include "velt/daylists/runstate.h"
+#include "velt/lib/display.h"
 
 namespace velt::testing {
 

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "customcharts.h"
 #include "scenario.h"
+#include "velt/charts/customcharts.h"
 
 namespace velt {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "calfiles.h"
 #include "counterfixture.h"
-#include "errors.h"
-#include "files.h"
 #include "itemfixture.h"
 #include "scenario.h"
-#include "text.h"
+#include "velt/daylists/calfiles.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 namespace {

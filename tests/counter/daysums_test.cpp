@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "calfiles.h"
 #include "counterfixture.h"
-#include "daysums.h"
-#include "display.h"
-#include "files.h"
 #include "itemfixture.h"
 #include "scenario.h"
-#include "text.h"
-#include "userdata.h"
+#include "velt/daylists/calfiles.h"
+#include "velt/daylists/daysums.h"
+#include "velt/lib/display.h"
+#include "velt/lib/files.h"
+#include "velt/lib/text.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "input.h"
-#include "itemline.h"
 #include "scenario.h"
-#include "text.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 namespace {

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "calfiles.h"
 #include "counterfixture.h"
-#include "display.h"
-#include "errors.h"
-#include "filemanage.h"
-#include "files.h"
-#include "input.h"
 #include "itemfixture.h"
 #include "scenario.h"
-#include "text.h"
+#include "velt/counter/filemanage.h"
+#include "velt/daylists/calfiles.h"
+#include "velt/lib/display.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "dates.h"
-#include "files.h"
-#include "input.h"
 #include "itemfixture.h"
-#include "itemline.h"
 #include "scenario.h"
-#include "userdata.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "itemline.h"
+#include "velt/lib/itemline.h"
 
 namespace velt::testing {
 

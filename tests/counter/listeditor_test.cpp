@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "browsefixture.h"
-#include "errors.h"
-#include "files.h"
-#include "input.h"
-#include "itemline.h"
-#include "listeditor.h"
+#include "velt/counter/listeditor.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
 
 namespace velt {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "calfiles.h"
-#include "display.h"
-#include "files.h"
 #include "itemfixture.h"
 #include "scenario.h"
-#include "userdata.h"
+#include "velt/daylists/calfiles.h"
+#include "velt/lib/display.h"
+#include "velt/lib/files.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 namespace {

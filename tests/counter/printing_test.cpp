@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "counterfixture.h"
-#include "display.h"
-#include "filemanage.h"
-#include "input.h"
 #include "itemfixture.h"
-#include "printing.h"
 #include "scenario.h"
+#include "velt/counter/filemanage.h"
+#include "velt/counter/printing.h"
+#include "velt/lib/display.h"
+#include "velt/lib/input.h"
 
 namespace velt {
 namespace {

@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "display.h"
 #include "itemfixture.h"
-#include "platform/terminal/printer.h"
-#include "printing.h"
 #include "scenario.h"
+#include "velt/counter/printing.h"
+#include "velt/lib/display.h"
+#include "velt/terminal_parts/printer.h"
 
 extern char** environ;
 

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "errors.h"
 #include "itemfixture.h"
-#include "runstate.h"
 #include "scenario.h"
-#include "search.h"
+#include "velt/counter/search.h"
+#include "velt/daylists/runstate.h"
+#include "velt/lib/errors.h"
 
 namespace velt {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "browsefixture.h"
-#include "errors.h"
-#include "files.h"
-#include "input.h"
-#include "itemline.h"
-#include "tagging.h"
-#include "windows.h"
+#include "velt/counter/tagging.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 namespace {

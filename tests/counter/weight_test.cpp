@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "input.h"
 #include "scenario.h"
-#include "weight.h"
+#include "velt/counter/weight.h"
+#include "velt/lib/display.h"
+#include "velt/lib/input.h"
 
 namespace velt {
 namespace {

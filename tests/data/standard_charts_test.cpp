@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "foodtable.h"
+#include "velt/charts/foodtable.h"
 
 namespace velt {
 namespace {

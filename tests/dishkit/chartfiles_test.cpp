@@ -2,9 +2,9 @@
 // it reads and writes an index and a chart, without the screen.
 #include <gtest/gtest.h>
 
-#include "chartfile.h"
-#include "chartindex.h"
 #include "scenario.h"
+#include "velt/dishkit/chartfile.h"
+#include "velt/dishkit/chartindex.h"
 
 namespace velt {
 namespace {

@@ -6,14 +6,14 @@
 
 #include <cmath>
 
-#include "files.h"
-#include "input.h"
-#include "itemline.h"
-#include "recipe.h"
 #include "scenario.h"
-#include "search.h"
-#include "text.h"
-#include "userdata.h"
+#include "velt/counter/search.h"
+#include "velt/dishkit/recipe.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 namespace {

@@ -2,11 +2,11 @@
 // chart index and charts as it leaves them, and v302 started again.
 #include <gtest/gtest.h>
 
-#include "customcharts.h"
-#include "files.h"
-#include "input.h"
-#include "itemline.h"
 #include "scenario.h"
+#include "velt/charts/customcharts.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/itemline.h"
 
 namespace velt {
 namespace {

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "errors.h"
-#include "files.h"
-#include "recipe.h"
 #include "scenario.h"
-#include "text.h"
+#include "velt/dishkit/recipe.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 namespace {

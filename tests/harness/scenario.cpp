@@ -9,16 +9,16 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "dishkit.h"
-#include "files.h"
-#include "mealtally.h"
-#include "onboard.h"
-#include "platform/cp437.h"
-#include "platform/program.h"
-#include "plotter.h"
-#include "table.h"
-#include "toolbox.h"
-#include "v302.h"
+#include "velt/counter/mealtally.h"
+#include "velt/dishkit/dishkit.h"
+#include "velt/lib/files.h"
+#include "velt/mainprog/v302.h"
+#include "velt/onboard/onboard.h"
+#include "velt/platform/cp437.h"
+#include "velt/platform/program.h"
+#include "velt/plotter/plotter.h"
+#include "velt/review/table.h"
+#include "velt/toolbox/toolbox.h"
 
 namespace velt::testing {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "velt/headless/headless.h"
 
 namespace velt::testing {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "errors.h"
-#include "files.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
 
 namespace velt {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "dates.h"
-#include "platform/headless/headless.h"
-#include "windows.h"
+#include "velt/headless/headless.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "display.h"
 #include "scenario.h"
-#include "windows.h"
+#include "velt/lib/display.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 namespace {

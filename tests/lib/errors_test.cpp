@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "errors.h"
 #include "scenario.h"
-#include "windows.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 namespace {

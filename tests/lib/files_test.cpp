@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "errors.h"
-#include "files.h"
 #include "scenario.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
 
 namespace velt {
 namespace {

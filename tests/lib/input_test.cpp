@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "input.h"
-#include "notices.h"
-#include "platform/headless/headless.h"
 #include "scenario.h"
-#include "windows.h"
+#include "velt/headless/headless.h"
+#include "velt/lib/input.h"
+#include "velt/lib/notices.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 namespace {

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "commalocale.h"
-#include "text.h"
+#include "velt/lib/text.h"
 
 namespace velt {
 namespace {

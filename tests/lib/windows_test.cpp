@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.h"
-#include "windows.h"
+#include "velt/headless/headless.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "files.h"
-#include "input.h"
 #include "scenario.h"
-#include "translation.h"
-#include "userdata.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/userdata/translation.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 namespace {

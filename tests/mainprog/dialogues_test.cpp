@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "input.h"
 #include "scenario.h"
-#include "windows.h"
+#include "velt/lib/input.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "files.h"
-#include "input.h"
 #include "scenario.h"
-#include "windows.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 namespace {

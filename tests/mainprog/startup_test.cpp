@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "input.h"
 #include "scenario.h"
-#include "windows.h"
+#include "velt/lib/input.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dayrecord.h"
-#include "files.h"
 #include "scenario.h"
+#include "velt/lib/files.h"
 
 namespace velt::testing {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "dayrecord.h"
-#include "energy.h"
-#include "files.h"
-#include "handover.h"
-#include "personal.h"
-#include "progress.h"
 #include "scenario.h"
+#include "velt/lib/files.h"
+#include "velt/lib/handover.h"
+#include "velt/onboard/energy.h"
+#include "velt/onboard/personal.h"
+#include "velt/onboard/progress.h"
 
 namespace velt::testing {
 namespace {

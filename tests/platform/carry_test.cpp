@@ -1,6 +1,6 @@
 // The screen, cursor and typed-ahead keys handed to a program started in
 // place.
-#include "platform/terminal/carry.h"
+#include "velt/terminal/carry.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The bytes the frame writer sends, from real terminal descriptions: only
 // what changed, in the fewest bytes the description allows, and never a
 // byte the terminal's character set does not have.
-#include "platform/terminal/frame.h"
+#include "velt/terminal/frame.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

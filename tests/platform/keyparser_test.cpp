@@ -1,6 +1,6 @@
 // The terminal's key sequences as the suite's DOS key codes, and mouse
 // reports kept apart from the keys.
-#include "platform/terminal/keyparser.h"
+#include "velt/terminal_parts/keyparser.h"
 
 #include <gtest/gtest.h>
 

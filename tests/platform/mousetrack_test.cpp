@@ -1,6 +1,6 @@
 // The mouse as ReadKeyOrMouse sees it: movement measured from the parked
 // cell, wheel steps as pushes, clicks that never get lost.
-#include "platform/terminal/mousetrack.h"
+#include "velt/terminal_parts/mousetrack.h"
 
 #include <gtest/gtest.h>
 

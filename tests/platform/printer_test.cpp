@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/terminal/printer.h"
+#include "velt/terminal_parts/printer.h"
 
 namespace velt::term {
 namespace {

@@ -1,5 +1,5 @@
 // The print service's listing read into destination names.
-#include "platform/terminal/printqueues.h"
+#include "velt/terminal_parts/printqueues.h"
 
 #include <gtest/gtest.h>
 

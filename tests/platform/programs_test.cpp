@@ -1,5 +1,5 @@
 // Where a program started in place is looked for.
-#include "platform/terminal/programs.h"
+#include "velt/terminal_parts/programs.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

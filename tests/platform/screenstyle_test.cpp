@@ -1,5 +1,5 @@
 // Attribute bytes as terminal colours, and the cells a frame has to send.
-#include "platform/terminal/screenstyle.h"
+#include "velt/terminal_parts/screenstyle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The data folder's lock and the suite's parent, without a terminal: each
 // case runs in processes of its own, as the suite does, so no lock or
 // signal setting of one case reaches another.
-#include "platform/terminal/suite.h"
+#include "velt/terminal_parts/suite.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/terminal/ttystate.h"
+#include "velt/terminal_parts/ttystate.h"
 
 namespace velt::term {
 namespace {

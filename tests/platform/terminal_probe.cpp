@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/terminal.h"
+#include "velt/terminal/terminal.h"
 
 namespace {
 

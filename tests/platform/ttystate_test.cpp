@@ -1,6 +1,6 @@
 // The end-signal handlers put the terminal back even when a second signal
 // arrives while the first is still doing so.
-#include "platform/terminal/ttystate.h"
+#include "velt/terminal_parts/ttystate.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The graph program's values and layout, without the screen.
-#include "plotdata.h"
+#include "velt/plotter/plotdata.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "dates.h"
-#include "userdata.h"
+#include "velt/lib/dates.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 namespace {

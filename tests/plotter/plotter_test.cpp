@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "dates.h"
-#include "files.h"
-#include "graphscreen.h"
-#include "input.h"
 #include "scenario.h"
-#include "userdata.h"
-#include "windows.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/windows.h"
+#include "velt/plotter/graphscreen.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "dates.h"
 #include "dayrecord.h"
-#include "files.h"
-#include "input.h"
 #include "scenario.h"
-#include "text.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/text.h"
 
 namespace velt::testing {
 namespace {

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "commalocale.h"
-#include "dates.h"
-#include "errors.h"
-#include "files.h"
-#include "itemline.h"
 #include "scenario.h"
-#include "text.h"
-#include "userdata.h"
+#include "velt/lib/dates.h"
+#include "velt/lib/errors.h"
+#include "velt/lib/files.h"
+#include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
+#include "velt/userdata/userdata.h"
 
 namespace velt {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "archive.h"
-#include "csvexport.h"
 #include "dayrecord.h"
-#include "files.h"
 #include "scenario.h"
-#include "settings.h"
+#include "velt/lib/files.h"
+#include "velt/toolbox/archive.h"
+#include "velt/toolbox/csvexport.h"
+#include "velt/toolbox/settings.h"
 
 namespace velt::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "input.h"
 #include "scenario.h"
+#include "velt/lib/input.h"
 
 namespace velt::testing {
 namespace {

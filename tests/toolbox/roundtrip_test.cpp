@@ -9,7 +9,7 @@
 
 #include "dayrecord.h"
 #include "scenario.h"
-#include "windows.h"
+#include "velt/lib/windows.h"
 
 namespace velt::testing {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "customcharts.h"
 #include "dayrecord.h"
-#include "files.h"
 #include "scenario.h"
-#include "windows.h"
+#include "velt/charts/customcharts.h"
+#include "velt/lib/files.h"
+#include "velt/lib/windows.h"
 
 namespace velt::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal/carry.h"
+#include "velt/terminal/carry.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/terminal/frame.h"
+#include "velt/terminal/frame.h"
 
 #include <term.h>
 
@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "velt/platform/cp437.h"
 
 namespace velt::term {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal.h"
+#include "velt/terminal/terminal.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -23,18 +23,18 @@
 #include <exception>
 #include <sstream>
 
-#include "platform/cp437.h"
-#include "platform/terminal/carry.h"
-#include "platform/terminal/frame.h"
-#include "platform/terminal/keyparser.h"
-#include "platform/terminal/machine.h"
-#include "platform/terminal/mousetrack.h"
-#include "platform/terminal/printer.h"
-#include "platform/terminal/printqueues.h"
-#include "platform/terminal/programs.h"
-#include "platform/terminal/screenstyle.h"
-#include "platform/terminal/suite.h"
-#include "platform/terminal/ttystate.h"
+#include "velt/platform/cp437.h"
+#include "velt/terminal/carry.h"
+#include "velt/terminal/frame.h"
+#include "velt/terminal_parts/keyparser.h"
+#include "velt/terminal_parts/machine.h"
+#include "velt/terminal_parts/mousetrack.h"
+#include "velt/terminal_parts/printer.h"
+#include "velt/terminal_parts/printqueues.h"
+#include "velt/terminal_parts/programs.h"
+#include "velt/terminal_parts/screenstyle.h"
+#include "velt/terminal_parts/suite.h"
+#include "velt/terminal_parts/ttystate.h"
 
 namespace velt {
 
