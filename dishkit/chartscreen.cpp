@@ -29,22 +29,12 @@ const std::vector<IndexEntry> kStandardCharts = {
     {"sauce", "Sauces and Gravies"}, {"sausage", "Sausages"},     {"soup", "Soups"},
     {"sugar", "Sweets"},           {"veget", "Vegetables"},       {"exercise", "Exercise"}};
 
-std::string Pad(const std::string& text, int width) {
-  std::string t = LeftText(text, width);
-  return t + std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(t.size()))), ' ');
-}
-
-std::string Right(const std::string& text, int width) {
-  std::string t = LeftText(text, width);
-  return std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(t.size()))), ' ') + t;
-}
-
 // One row of a list: ITEM, DESCR1, QUA, UNITS and the first four values.
 std::string ListRow(const std::string& line) {
   ItemFields f = SplitItemLine(line);
-  return Pad(ShowCommas(f[field::Item]), 20) + " " + Pad(ShowCommas(f[field::Descr1]), 19) + " " +
-         Right(f[field::Qua], 3) + " " + Pad(ShowCommas(f[field::Units]), 8) + Right(f[field::Cals], 5) +
-         Right(f[field::Pro], 5) + Right(f[field::Crb], 5) + Right(f[field::Fat], 5);
+  return PadText(ShowCommas(f[field::Item]), 20) + " " + PadText(ShowCommas(f[field::Descr1]), 19) + " " +
+         RightAligned(f[field::Qua], 3) + " " + PadText(ShowCommas(f[field::Units]), 8) + RightAligned(f[field::Cals], 5) +
+         RightAligned(f[field::Pro], 5) + RightAligned(f[field::Crb], 5) + RightAligned(f[field::Fat], 5);
 }
 
 const char* kListHead = " ITEM                 DESCR1              QUA UNITS    CALS  PRO  CRB  FAT";
@@ -56,12 +46,12 @@ void DrawList(Console& con, const std::vector<std::string>& items, int current) 
   for (int r = 0; r < kPageRows; ++r) {
     size_t i = static_cast<size_t>(page * kPageRows + r);
     std::string text = i < items.size() ? ListRow(items[i]) : "";
-    QPRINT(con, kListTop + r, w.col + 1, " " + Pad(text, w.cols - 3), w.attr);
+    QPRINT(con, kListTop + r, w.col + 1, " " + PadText(text, w.cols - 3), w.attr);
   }
   if (!items.empty()) QATTR(con, kListTop + current % kPageRows, w.col + 1, 1, w.cols - 2, MakeAttr(0, 7));
   int pages = std::max<int>(1, static_cast<int>((items.size() + kPageRows - 1) / kPageRows));
   QPRINT(con, kListTop + kPageRows, w.col + 1,
-         Pad(" Page " + std::to_string(page + 1) + " of " + std::to_string(pages) + "   " +
+         PadText(" Page " + std::to_string(page + 1) + " of " + std::to_string(pages) + "   " +
                  std::to_string(items.size()) + (items.size() == 1 ? " item" : " items"),
              w.cols - 2),
          w.attr);
@@ -87,9 +77,9 @@ void DrawDetail(Console& con, const std::vector<std::string>& items, int current
       (k < field::Chl ? l2 : l3) +=
           std::string(" ") + shapes[static_cast<size_t>(k)].heading + " " + ShowCommas(f[static_cast<size_t>(k)]);
   }
-  QPRINT(con, kListTop + kPageRows + 1, w.col + 1, Pad(l1, w.cols - 2), w.attr);
-  QPRINT(con, kListTop + kPageRows + 2, w.col + 1, Pad(l2, w.cols - 2), w.attr);
-  QPRINT(con, kListTop + kPageRows + 3, w.col + 1, Pad(l3, w.cols - 2), w.attr);
+  QPRINT(con, kListTop + kPageRows + 1, w.col + 1, PadText(l1, w.cols - 2), w.attr);
+  QPRINT(con, kListTop + kPageRows + 2, w.col + 1, PadText(l2, w.cols - 2), w.attr);
+  QPRINT(con, kListTop + kPageRows + 3, w.col + 1, PadText(l3, w.cols - 2), w.attr);
 }
 
 // Moves a list position by a key; true when the key was a moving key.
@@ -137,20 +127,20 @@ bool ItemForm(Console& con, ItemFields& fields, bool exercise, const std::string
   for (int k = 0; k < kItemFields; ++k) {
     const FieldShape& f = shapes[static_cast<size_t>(k)];
     text[static_cast<size_t>(k)] = ShowCommas(fields[static_cast<size_t>(k)]);
-    WriteInWindow(con, k + 1, 2, Pad(std::string(f.heading), 7) + f.meaning);
+    WriteInWindow(con, k + 1, 2, PadText(std::string(f.heading), 7) + f.meaning);
     PrintAt(con, kFormTop + k + 1, kFieldCol, std::string(static_cast<size_t>(f.width), '_'));
   }
   if (exercise) text[field::Item] = kExerciseItem;
   SetTextPair(con, 7, 1);
   for (int k = 0; k < kItemFields; ++k)
-    PrintAt(con, kFormTop + k + 1, kFieldCol, Pad(text[static_cast<size_t>(k)], shapes[static_cast<size_t>(k)].width));
+    PrintAt(con, kFormTop + k + 1, kFieldCol, PadText(text[static_cast<size_t>(k)], shapes[static_cast<size_t>(k)].width));
   int k = exercise ? 1 : 0;
   bool done = false;
   while (!done) {
     const FieldShape& f = shapes[static_cast<size_t>(k)];
     std::string hint = std::string(f.heading) + ": " + f.meaning + ", " + (f.number ? "a number of " : "") +
                        "at most " + std::to_string(f.width) + " characters";
-    QPRINT(con, kFormTop + 15, kFormLeft + 1, Pad(" " + hint, kFormCols - 2), PairAttr(con, 0, 3));
+    QPRINT(con, kFormTop + 15, kFormLeft + 1, PadText(" " + hint, kFormCols - 2), PairAttr(con, 0, 3));
     std::string typed;
     SetTextPair(con, 7, 1);
     if (EditText(con, kFormTop + k + 1, kFieldCol, f.width, typed, text[static_cast<size_t>(k)])) {
@@ -160,14 +150,14 @@ bool ItemForm(Console& con, ItemFields& fields, bool exercise, const std::string
     // Trailing blanks are no part of a value; number fields hold no blank at all.
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     text[static_cast<size_t>(k)] = f.number ? CleanText(typed, 2) : typed;
-    PrintAt(con, kFormTop + k + 1, kFieldCol, Pad(text[static_cast<size_t>(k)], f.width));
+    PrintAt(con, kFormTop + k + 1, kFieldCol, PadText(text[static_cast<size_t>(k)], f.width));
     // Each field is checked as it is left; a problem in it or before it
     // (with the fields after it still as they were) keeps the user there.
     ItemFields candidate;
     for (int i = 0; i < kItemFields; ++i) candidate[static_cast<size_t>(i)] = StoredField(text[static_cast<size_t>(i)]);
     int where = 0;
     std::string problem = ItemProblem(candidate, exercise, &where);
-    QPRINT(con, kFormTop + 16, kFormLeft + 1, Pad(" " + problem, kFormCols - 2), PairAttr(con, 0, 3));
+    QPRINT(con, kFormTop + 16, kFormLeft + 1, PadText(" " + problem, kFormCols - 2), PairAttr(con, 0, 3));
     if (!problem.empty() && (where <= k || k == kItemFields - 1)) {
       k = exercise ? std::max(where, 1) : where;
       continue;
@@ -215,14 +205,14 @@ void BrowseToTake(DishkitState& s, ItemTaker& taker, const std::string& caption,
   OpenWindow(con, 1, 1, 24, 80, PairAttr(con, 0, 2), 2, 0, 0);
   WriteTitle(con, 2, "[ " + taker.verb + " FROM " + caption + " ]");
   WriteTitle(con, 5, "[ <ENTER> " + taker.word + "   F find   F1 help   <ESC> back to " + taker.backTo + " ]");
-  QPRINT(con, 2, 2, Pad(kListHead, 78), NewestWindow(con).attr);
+  QPRINT(con, 2, 2, PadText(kListHead, 78), NewestWindow(con).attr);
   int current = 0;
   std::string lastFind, note;
   for (;;) {
     DrawList(con, items, current);
     DrawDetail(con, items, current);
     // What the last Enter did, on the page line until the next key.
-    if (!note.empty()) QPRINT(con, kListTop + kPageRows, 40, Pad(note, 38), NewestWindow(con).attr);
+    if (!note.empty()) QPRINT(con, kListTop + kPageRows, 40, PadText(note, 38), NewestWindow(con).attr);
     ParkCursor(con);
     KeyPair k = WaitForAnyKeyOrMouse(con);
     note.clear();
@@ -402,7 +392,7 @@ void EditChart(DishkitState& s, const std::string& fileName, const std::string& 
   OpenWindow(con, 1, 1, 24, 80, PairAttr(con, 0, 3), 2, 0, 0);
   WriteTitle(con, 2, "[ " + UpperCase(fileName) + ": " + title + " ]");
   WriteTitle(con, 5, "[ <ENTER> edit  T type new  C copy  DEL remove  F1 help  <ESC> back ]");
-  QPRINT(con, 2, 2, Pad(kListHead, 78), NewestWindow(con).attr);
+  QPRINT(con, 2, 2, PadText(kListHead, 78), NewestWindow(con).attr);
   if (chart.unreadable > 0 || chart.overfull)
     Tell(con, {fileName + " does not read whole; it is shown as far as it reads.",
                "Nothing is written before you agree."});

@@ -20,38 +20,27 @@ constexpr int kWinTop = 1, kWinLeft = 6, kWinRows = 24, kWinCols = 70;
 constexpr int kFirstRow = 3;  // screen row of the first chart
 constexpr int kTitleWidth = 42;
 
-std::string Pad(const std::string& text, int width) {
-  std::string t = LeftText(text, width);
-  return t + std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(t.size()))), ' ');
-}
-
-std::string Trimmed(const std::string& text) {
-  std::string t = TrimLeading(text);
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-
 std::string FileOf(const DishkitState& s, const IndexEntry& e) { return CustomChartFile(e.stem, s.Extension); }
 
 void DrawIndex(DishkitState& s, int current) {
   Console& con = s.con;
   int attr = NewestWindow(con).attr;
   int n = static_cast<int>(s.index.entries.size());
-  QPRINT(con, 2, kWinLeft + 1, Pad("    TITLE                                        FILE", kWinCols - 2), attr);
+  QPRINT(con, 2, kWinLeft + 1, PadText("    TITLE                                        FILE", kWinCols - 2), attr);
   // Rows 3 to 23: the 20 charts and the exercise chart; row 24 is the frame.
   for (int r = 0; r <= kMaxCustomCharts; ++r) {
     std::string text;
     if (r < n) {
       const IndexEntry& e = s.index.entries[static_cast<size_t>(r)];
-      text = " " + std::string(1, static_cast<char>('A' + r)) + "  " + Pad(ShowCommas(e.title), kTitleWidth) + " " +
+      text = " " + std::string(1, static_cast<char>('A' + r)) + "  " + PadText(ShowCommas(e.title), kTitleWidth) + " " +
              UpperCase(FileOf(s, e));
     } else if (r == n) {
-      text = "    " + Pad("Exercise (your own exercise chart)", kTitleWidth) + " " +
+      text = "    " + PadText("Exercise (your own exercise chart)", kTitleWidth) + " " +
              UpperCase(CustomExerciseFile(s.Extension));
     } else if (r == n + 1 && n == 0) {
       text = "    No custom charts yet: A adds one.";
     }
-    QPRINT(con, kFirstRow + r, kWinLeft + 1, Pad(text, kWinCols - 2), attr);
+    QPRINT(con, kFirstRow + r, kWinLeft + 1, PadText(text, kWinCols - 2), attr);
   }
   QATTR(con, kFirstRow + current, kWinLeft + 1, 1, kWinCols - 2, MakeAttr(0, 7));
   ParkCursor(con);
@@ -68,7 +57,7 @@ bool ChartNameForm(DishkitState& s, std::string& title, std::string& stem, const
   WriteInWindow(con, 2, 2, "Title:");
   WriteInWindow(con, 4, 2, "File name:");
   WriteInWindow(con, 4, 23, "." + s.Extension + "   (A-Z, 0-9 and _)");
-  auto message = [&](const std::string& m) { WriteInWindow(con, 6, 2, Pad(m, cols - 4)); };
+  auto message = [&](const std::string& m) { WriteInWindow(con, 6, 2, PadText(m, cols - 4)); };
   message("");
   std::string t = title, st = stem;
   for (;;) {
@@ -78,7 +67,7 @@ bool ChartNameForm(DishkitState& s, std::string& title, std::string& stem, const
       CloseWindow(con);
       return false;
     }
-    t = Trimmed(typed);
+    t = TrimBlanks(typed);
     if (std::string p = TitleProblem(t); !p.empty()) {
       message(p);
       continue;

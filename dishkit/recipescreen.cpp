@@ -22,36 +22,20 @@ constexpr int kPageRows = 15;
 constexpr int kListTop = 4;  // screen row of the first ingredient
 constexpr unsigned char kMealMark = 0x10;
 
-std::string Pad(const std::string& text, int width) {
-  std::string t = LeftText(text, width);
-  return t + std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(t.size()))), ' ');
-}
-
-std::string Right(const std::string& text, int width) {
-  std::string t = LeftText(text, width);
-  return std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(t.size()))), ' ') + t;
-}
-
-std::string Trimmed(const std::string& text) {
-  std::string t = TrimLeading(text);
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-
 // ITEM, DESCR1, QUA, UNITS of an item line, the factor, then CALS and PRO.
 std::string EntryRow(const std::string& line, const std::string& factor) {
   ItemFields f = SplitItemLine(line);
-  return Pad(ShowCommas(f[field::Item]), 20) + " " + Pad(ShowCommas(f[field::Descr1]), 19) + " " +
-         Right(f[field::Qua], 3) + " " + Pad(ShowCommas(f[field::Units]), 8) + Right(factor, 6) +
-         Right(f[field::Cals], 5) + Right(f[field::Pro], 5);
+  return PadText(ShowCommas(f[field::Item]), 20) + " " + PadText(ShowCommas(f[field::Descr1]), 19) + " " +
+         RightAligned(f[field::Qua], 3) + " " + PadText(ShowCommas(f[field::Units]), 8) + RightAligned(factor, 6) +
+         RightAligned(f[field::Cals], 5) + RightAligned(f[field::Pro], 5);
 }
 
 const char* kEntryHead = "  ITEM                 DESCR1              QUA UNITS    FACTOR CALS  PRO";
 
 // The values of an item line in the order of the sums row.
 std::string ValuesRow(const std::string& label, const std::array<std::string, 8>& v) {
-  std::string row = Pad(label, 14);
-  for (const std::string& x : v) row += Right(TrimLeading(x), 7);
+  std::string row = PadText(label, 14);
+  for (const std::string& x : v) row += RightAligned(TrimLeading(x), 7);
   return row;
 }
 
@@ -82,7 +66,7 @@ bool AskText(Console& con, const std::string& caption, const std::string& label,
   bool esc = EditText(con, 12, left + 4 + static_cast<int>(label.size()), width, typed, number ? "" : text);
   CloseWindow(con);
   if (esc) return false;
-  typed = Trimmed(typed);
+  typed = TrimBlanks(typed);
   if (number && typed.empty()) return false;
   text = typed;
   return true;
@@ -138,11 +122,11 @@ void DrawRecipe(DishkitState& s, RecipeView& v, int current) {
   const Recipe& r = v.recipe;
   std::string chart = r.chart.empty() ? "not chosen" : UpperCase(CustomChartFile(r.chart, s.Extension));
   QPRINT(con, 2, 2,
-         Pad(" Name: " + Pad(ShowCommas(r.name), 20) + "  Portions: " + Pad(r.portions, 2) +
-                 "  Unit: " + Pad(ShowCommas(r.units), 8) + "  Chart: " + chart,
+         PadText(" Name: " + PadText(ShowCommas(r.name), 20) + "  Portions: " + PadText(r.portions, 2) +
+                 "  Unit: " + PadText(ShowCommas(r.units), 8) + "  Chart: " + chart,
              78),
          w.attr);
-  QPRINT(con, 3, 2, Pad(kEntryHead, 78), w.attr);
+  QPRINT(con, 3, 2, PadText(kEntryHead, 78), w.attr);
   int page = current / kPageRows;
   int n = static_cast<int>(r.ingredients.size());
   for (int row = 0; row < kPageRows; ++row) {
@@ -155,24 +139,24 @@ void DrawRecipe(DishkitState& s, RecipeView& v, int current) {
     } else if (i == 0) {
       text = "  No ingredients yet: A adds one.";
     }
-    QPRINT(con, kListTop + row, 2, Pad(text, 78), w.attr);
+    QPRINT(con, kListTop + row, 2, PadText(text, 78), w.attr);
   }
   if (n > 0) QATTR(con, kListTop + current % kPageRows, 2, 1, 78, MakeAttr(0, 7));
   std::string status = " " + std::to_string(n) + (n == 1 ? " ingredient" : " ingredients");
   if (!v.stale.empty())
     status += "   ! " + std::to_string(v.stale.size()) +
               (v.stale.size() == 1 ? " no longer matches its chart" : " no longer match their charts");
-  QPRINT(con, kListTop + kPageRows, 2, Pad(status, 78), w.attr);
+  QPRINT(con, kListTop + kPageRows, 2, PadText(status, 78), w.attr);
 
   ValueWarning dishWarning, portionWarning;
   ListSums sums = DishSums(r, dishWarning);
   std::array<std::string, 8> portion{};
   if (!r.ingredients.empty() && PortionsProblem(r.portions).empty())
     portion = ValuesOf(DivideItemLine(DishLine(r, sums), NumericValue(r.portions), portionWarning));
-  QPRINT(con, 20, 2, Pad(ValuesRow("", {"CALS", "PRO", "CRB", "FAT", "CHL", "SOD", "POT", "FIB"}), 78), w.attr);
-  QPRINT(con, 21, 2, Pad(ValuesRow(" Whole dish", ValuesOf(sums)), 78), w.attr);
-  QPRINT(con, 22, 2, Pad(ValuesRow(" One portion", portion), 78), w.attr);
-  QPRINT(con, 23, 2, Pad(" " + v.message, 78), w.attr);
+  QPRINT(con, 20, 2, PadText(ValuesRow("", {"CALS", "PRO", "CRB", "FAT", "CHL", "SOD", "POT", "FIB"}), 78), w.attr);
+  QPRINT(con, 21, 2, PadText(ValuesRow(" Whole dish", ValuesOf(sums)), 78), w.attr);
+  QPRINT(con, 22, 2, PadText(ValuesRow(" One portion", portion), 78), w.attr);
+  QPRINT(con, 23, 2, PadText(" " + v.message, 78), w.attr);
   ParkCursor(con);
 }
 
@@ -409,18 +393,18 @@ void RunRecipeList(DishkitState& s) {
     current = std::clamp(current, 0, std::max(0, n - 1));
     top = std::clamp(top, std::max(0, current - kRows + 1), current);
     int attr = NewestWindow(con).attr;
-    QPRINT(con, 2, 7, Pad("  DISH                  PORTIONS  CHART", 68), attr);
+    QPRINT(con, 2, 7, PadText("  DISH                  PORTIONS  CHART", 68), attr);
     for (int r = 0; r < kRows; ++r) {
       int i = top + r;
       std::string text;
       if (i < n) {
         const Recipe& rc = book.recipes[static_cast<size_t>(i)];
-        text = "  " + Pad(ShowCommas(rc.name), 20) + "  " + Right(rc.portions, 8) + "  " +
+        text = "  " + PadText(ShowCommas(rc.name), 20) + "  " + RightAligned(rc.portions, 8) + "  " +
                (rc.chart.empty() ? std::string("-") : UpperCase(CustomChartFile(rc.chart, s.Extension)));
       } else if (i == 0) {
         text = "  No recipes yet: N makes one.";
       }
-      QPRINT(con, 3 + r, 7, Pad(text, 68), attr);
+      QPRINT(con, 3 + r, 7, PadText(text, 68), attr);
     }
     if (n > 0) QATTR(con, 3 + current - top, 7, 1, 68, MakeAttr(0, 7));
     ParkCursor(con);
@@ -531,7 +515,7 @@ void RunMealScreen(DishkitState& s) {
   int n = static_cast<int>(day.entries.size());
   for (;;) {
     int attr = NewestWindow(con).attr;
-    QPRINT(con, 2, 2, Pad(kEntryHead, 78), attr);
+    QPRINT(con, 2, 2, PadText(kEntryHead, 78), attr);
     int page = current / kPageRows;
     int count = 0;
     for (bool m : marked) count += m ? 1 : 0;
@@ -547,7 +531,7 @@ void RunMealScreen(DishkitState& s) {
       } else if (r == kPageRows + 1) {
         text = " Each marked entry becomes an item scaled by its factor; tag each with 1.";
       }
-      QPRINT(con, 3 + r, 2, Pad(text, 78), attr);
+      QPRINT(con, 3 + r, 2, PadText(text, 78), attr);
     }
     QATTR(con, 3 + current % kPageRows, 2, 1, 78, MakeAttr(0, 7));
     ParkCursor(con);

@@ -1,5 +1,7 @@
 #include "velt/lib/text.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -132,6 +134,22 @@ std::string TrimLeading(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   return std::string(text.substr(i));
+}
+
+std::string TrimBlanks(std::string_view text) {
+  std::string t = TrimLeading(text);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+std::string PadText(std::string_view text, int width) {
+  std::string t = LeftText(text, width);
+  return t + std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(t.size()))), ' ');
+}
+
+std::string RightAligned(std::string_view text, int width) {
+  std::string t = LeftText(text, width);
+  return std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(t.size()))), ' ') + t;
 }
 
 }  // namespace velt

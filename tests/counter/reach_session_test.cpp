@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scenario.h"
+#include "shippeddata.h"
 #include "velt/lib/input.h"
 #include "velt/lib/itemline.h"
 #include "velt/lib/text.h"
@@ -19,16 +20,7 @@ namespace {
 using testing::Scenario;
 using Lines = std::vector<std::string>;
 
-// Every shipped file, copied into the scenario's folder; their bytes.
-std::map<std::string, std::string> CopyShippedData(const Scenario& s) {
-  std::map<std::string, std::string> shipped;
-  for (const auto& f : std::filesystem::directory_iterator(VELTRAM_DATA_DIR)) {
-    std::string name = f.path().filename().string();
-    std::filesystem::copy(f.path(), s.dir + "/" + name);
-    shipped[name] = s.ReadRaw(name);
-  }
-  return shipped;
-}
+using testing::CopyShippedData;
 
 void NewUserAtTheMainMenu(Scenario& s) {
   s.Press(" ").Press("anna").Enter().Press(" ").Enter();  // title, name, welcome, date

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scenario.h"
+#include "shippeddata.h"
 
 namespace velt {
 namespace {
@@ -16,16 +17,7 @@ namespace {
 using testing::Scenario;
 using Lines = std::vector<std::string>;
 
-// Every shipped file, copied into the scenario's folder; their bytes.
-std::map<std::string, std::string> CopyShippedData(const Scenario& s) {
-  std::map<std::string, std::string> shipped;
-  for (const auto& f : std::filesystem::directory_iterator(VELTRAM_DATA_DIR)) {
-    std::string name = f.path().filename().string();
-    std::filesystem::copy(f.path(), s.dir + "/" + name);
-    shipped[name] = s.ReadRaw(name);
-  }
-  return shipped;
-}
+using testing::CopyShippedData;
 
 TEST(SearchSession, ANewUserSearchesEveryChartAndLeavingDeletesOnlyTheResults) {
   Scenario s;

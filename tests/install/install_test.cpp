@@ -20,37 +20,16 @@
 #include <vector>
 
 #include "pty_run.h"
+#include "shellrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using velt::ptyrun::TerminalRun;
 
-struct TempDir {
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "veltram-install-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
-
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
-
-// Runs a shell command line, giving back what it printed and its status.
-int Capture(const std::string& command, std::string& out) {
-  out.clear();
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-  if (!pipe) return -1;
-  std::array<char, 4096> buf{};
-  std::size_t n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
-  int status = pclose(pipe.release());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using velt::shellrun::Capture;
+using velt::shellrun::Quote;
+using velt::shellrun::TempDir;
 
 class Installed : public ::testing::Test {
  protected:
@@ -65,7 +44,7 @@ class Installed : public ::testing::Test {
     launcher = prefix / "bin" / "veltram";
     ASSERT_TRUE(fs::exists(launcher)) << out;
   }
-  TempDir tmp;
+  TempDir tmp{"veltram-install"};
   fs::path prefix;
   fs::path launcher;
 };
@@ -463,7 +442,7 @@ class SourceLauncher : public ::testing::Test {
     std::ifstream in(tmp.path / "cmake.log");
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  TempDir tmp;
+  TempDir tmp{"veltram-install"};
   fs::path tree, other, data;
 };
 

@@ -17,36 +17,16 @@
 #include <thread>
 
 #include "pty_run.h"
+#include "shellrun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using velt::ptyrun::TerminalRun;
 
-struct TempDir {
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "veltram-package-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
-
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
-
-int Capture(const std::string& command, std::string& out) {
-  out.clear();
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-  if (!pipe) return -1;
-  std::array<char, 4096> buf{};
-  std::size_t n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
-  int status = pclose(pipe.release());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using velt::shellrun::Capture;
+using velt::shellrun::Quote;
+using velt::shellrun::TempDir;
 
 bool Have(const char* program) {
   std::string out;
@@ -64,7 +44,7 @@ TEST(Package, BuildsUnpacksAndStartsTheSuite) {
       GTEST_SKIP() << tool << " is missing: the Debian package is not built "
                    << "(scripts/install-deps --tests installs what it needs)";
   }
-  TempDir tmp;
+  TempDir tmp{"veltram-package"};
   ASSERT_FALSE(tmp.path.empty());
   fs::path src = tmp.path / "veltram";
   fs::create_directory(src);

@@ -43,6 +43,13 @@ std::string MidText(std::string_view text, long p, long n = -1);
 
 // Removes blanks and tabs from the start.
 std::string TrimLeading(std::string_view text);
+// Removes blanks and tabs from the start and blanks from the end.
+std::string TrimBlanks(std::string_view text);
+
+// A text in a column of width characters: cut to it, and filled with
+// blanks on the right (PadText) or on the left (RightAligned).
+std::string PadText(std::string_view text, int width);
+std::string RightAligned(std::string_view text, int width);
 
 // The one rule for a number shown in a field of fixed width: the number
 // text as it is when it fits, without its leading blanks when only that
