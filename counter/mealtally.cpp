@@ -34,12 +34,6 @@ void ShowMemoryFigures(CounterState& st) {
   if (st.ShowMemory) ShowFreeMemoryBox(st.con);
 }
 
-// The weight text of a day header: from its tenth character on, leading
-// blanks removed; empty for a header of 9 characters or fewer.
-std::string HeaderWeight(const std::string& header) {
-  return header.size() > 9 ? CleanText(MidText(header, 10), 8) : std::string();
-}
-
 std::vector<std::string> ReadIfThere(const char* fileName) {
   std::string name = fileName;
   return FileExists(name) ? ReadLines(name) : std::vector<std::string>();

@@ -167,7 +167,8 @@ bool IsCalendarDate(std::string_view mdy) {
 long StoredDayNumber(std::string_view ymd) {
   if (!HasDateShape(ymd)) return -1;
   std::string shown = std::string(ymd.substr(3)) + "/" + std::string(ymd.substr(0, 2));
-  return IsCalendarDate(shown) ? DayNumber(shown) : -1;
+  long n = DayNumber(shown);
+  return FormatDate(n, DateForm::Shown) == shown ? n : -1;
 }
 
 std::string TimeOrderKey(std::string_view ymd) {

@@ -458,9 +458,10 @@ bool IsPlainFileName(const std::string& name) {
 
 std::string DiskName(const std::string& name) {
   if (!IsPlainFileName(name)) throw VeltError(64, "bad file name: " + name);
-  if (const Pending* p = PendingFor(name); p != nullptr && !p->removed) return name;
+  const Pending* pending = PendingFor(name);
+  if (pending != nullptr && !pending->removed) return name;
   struct stat st;
-  if (PendingFor(name) == nullptr && ::lstat(name.c_str(), &st) == 0) return name;
+  if (pending == nullptr && ::lstat(name.c_str(), &st) == 0) return name;
   std::string wanted = UpperCase(name);
   std::string found;
   const DirectoryNames& names = CurrentNames();

@@ -113,6 +113,9 @@ std::string WorkingFileName(const CounterState& st) { return UserFile(st, ".T01"
 std::string SetAsideFileName(const CounterState& st) { return UserFile(st, ".CAK"); }
 
 bool IsDayHeader(std::string_view line) { return line.size() >= 3 && line[2] == '/'; }
+std::string HeaderWeight(const std::string& header) {
+  return header.size() > 9 ? CleanText(MidText(header, 10), 8) : std::string();
+}
 bool IsListEntry(std::string_view line) {
   return !line.empty() && static_cast<unsigned char>(line[0]) == kFieldMarkers[0];
 }
@@ -183,8 +186,7 @@ void TakeDayWeights(CounterState& st, const std::map<std::string, std::string>& 
     if (!OpensBlock(line)) continue;
     auto it = weights.find(LeftText(line, kDateLength));
     if (it == weights.end()) continue;
-    std::string weight = line.size() > kDateLength + 1 ? CleanText(MidText(line, 10), 8) : std::string();
-    if (weight == it->second) continue;
+    if (HeaderWeight(line) == it->second) continue;
     line = LeftText(line, kDateLength) + "," + it->second;
     changed = true;
   }

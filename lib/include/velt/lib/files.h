@@ -109,11 +109,11 @@ void RenameFile(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& name);
 
 // Saves made together, as the calorie counter's exit makes them: while one
-// is open, every rewrite (and append) of a file writes the file's new
-// bytes into a new file at once and every removal is noted, and the
-// program reads the files as the group left them; Finish syncs every new
-// file, renames each over its old one, syncs the directory once and only
-// then removes the files removed in the group.  A crash at any moment
+// is open, every rewrite (and append) of a file keeps the file's new
+// bytes in memory and every removal is noted, and the program reads the
+// files as the group left them; Finish writes each new file beside its old
+// one, syncs them, renames each over its old one, syncs the directory once
+// and only then removes the files removed in the group.  A crash at any moment
 // leaves each file old or new, whole.  A group left unfinished (an error)
 // leaves every file as it was.  Inside an open group another one joins it.
 class SaveTogether {

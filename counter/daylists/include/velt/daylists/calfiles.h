@@ -53,6 +53,9 @@ enum class DateOrder {
 bool IsDayHeader(std::string_view line);
 // A list entry: its first character is byte 01h.
 bool IsListEntry(std::string_view line);
+// The weight text of a day header: from its tenth character on, leading
+// blanks removed; empty for a header of 9 characters or fewer.
+std::string HeaderWeight(const std::string& header);
 
 // Makes the working list file a copy of the date's first block in the
 // calorie list file and sets CounterWeight from its header.  When the date
