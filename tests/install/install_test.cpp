@@ -92,7 +92,9 @@ TEST_F(Installed, FirstStartSeedsThePrivateDataDirectoryWithoutOverwriting) {
     t.Send("x");
     EXPECT_NE(t.WaitForEnd(5000), -1) << "v302 ends on x";
   }
-  // The everyday start: built, seeded, no option.
+  // The everyday start: built, seeded, no option.  Seeding again would
+  // write the seeding record anew.
+  const auto recorded = fs::last_write_time(data / ".veltram-seeded");
   fs::remove(data / "fruit.dat");
   {
     TerminalRun t;
@@ -102,6 +104,7 @@ TEST_F(Installed, FirstStartSeedsThePrivateDataDirectoryWithoutOverwriting) {
     EXPECT_NE(t.WaitForEnd(5000), -1) << "v302 ends on x";
   }
   EXPECT_FALSE(fs::exists(data / "fruit.dat")) << "seeding is for the first start and for new shipped charts";
+  EXPECT_EQ(fs::last_write_time(data / ".veltram-seeded"), recorded) << "the everyday start seeds nothing";
   unsetenv("VELTRAM_HOME");
   EXPECT_TRUE(fs::exists(data / "generic.NDX"));
   EXPECT_TRUE(fs::exists(data / "dairy.dat"));
@@ -305,10 +308,13 @@ TEST_F(InstalledStandIn, ALinkToTheLauncherStartsTheSuite) {
   fs::create_symlink("../relative", links / "deeper" / "chained");
   for (const fs::path& link : {links / "absolute", links / "relative", links / "deeper" / "chained"}) {
     fs::remove_all(data);
+    fs::file_time_type recorded{};
     for (const char* start : {"first", "everyday"}) {
       std::string out;
       EXPECT_EQ(Start(out, link), 0) << link << " " << start << "\n" << out;
       EXPECT_NE(out.find("v302 in " + data.string()), std::string::npos) << link << " " << start << "\n" << out;
+      if (std::string(start) == "first") recorded = fs::last_write_time(data / ".veltram-seeded");
+      else EXPECT_EQ(fs::last_write_time(data / ".veltram-seeded"), recorded) << link << ": the everyday start seeds nothing";
     }
   }
 }
