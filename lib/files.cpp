@@ -21,19 +21,12 @@ namespace velt {
 
 namespace {
 
-long faultCountdown = -1;
-long faultBytesWritten = 0;
+// The step check a test installed; none in the programs.
+FileStepCheck gStepCheck = nullptr;
 
-// Counts one low-level write, rename or removal towards an injected fault.
-bool FaultNow() {
-  if (faultCountdown < 0) return false;
-  if (faultCountdown == 0) {
-    faultCountdown = -1;
-    return true;
-  }
-  --faultCountdown;
-  return false;
-}
+// Asks it about one low-level write, rename or removal.
+FileStepFault StepFault() { return gStepCheck != nullptr ? gStepCheck() : FileStepFault{}; }
+bool FaultNow() { return StepFault().fail; }
 
 // A file descriptor that is closed on every path.
 struct Fd {
@@ -52,9 +45,9 @@ struct Fd {
 };
 
 void WriteAll(int fd, const std::string& bytes, const std::string& name) {
-  bool fault = FaultNow();
+  FileStepFault fault = StepFault();
   size_t end = bytes.size();
-  if (fault) end = std::min(end, static_cast<size_t>(std::max(0L, faultBytesWritten)));
+  if (fault.fail) end = std::min(end, static_cast<size_t>(std::max(0L, fault.bytesKept)));
   size_t done = 0;
   while (done < end) {
     ssize_t n = ::write(fd, bytes.data() + done, end - done);
@@ -64,7 +57,7 @@ void WriteAll(int fd, const std::string& bytes, const std::string& name) {
     }
     done += static_cast<size_t>(n);
   }
-  if (fault) ThrowFileError(ENOSPC, name);
+  if (fault.fail) ThrowFileError(ENOSPC, name);
 }
 
 // Files the suite creates hold a user's health data: only the user may
@@ -428,10 +421,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void InjectFileFault(long writesBeforeFault, long bytesWritten) {
-  faultCountdown = writesBeforeFault;
-  faultBytesWritten = bytesWritten;
-}
+void SetFileStepCheck(FileStepCheck check) { gStepCheck = check; }
 
 bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;

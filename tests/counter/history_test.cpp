@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "filefault.h"
 #include "itemfixture.h"
 #include "scenario.h"
 #include "velt/lib/dates.h"
@@ -21,6 +22,7 @@ namespace velt {
 namespace {
 
 using testing::Entry;
+using testing::InjectFileFault;
 using testing::ItemLine;
 using testing::ItemSpec;
 using testing::Scenario;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "filefault.h"
 #include "itemfixture.h"
 #include "scenario.h"
 #include "velt/daylists/calfiles.h"
@@ -17,6 +18,7 @@ namespace velt {
 namespace {
 
 using testing::Entry;
+using testing::InjectFileFault;
 using testing::ItemSpec;
 using testing::Scenario;
 using Lines = std::vector<std::string>;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/counter/search.h"
 #include "velt/dishkit/recipe.h"
@@ -18,6 +19,7 @@
 namespace velt {
 namespace {
 
+using testing::InjectFileFault;
 using testing::Scenario;
 using Lines = std::vector<std::string>;
 

@@ -2,6 +2,7 @@
 // chart index and charts as it leaves them, and v302 started again.
 #include <gtest/gtest.h>
 
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/charts/customcharts.h"
 #include "velt/lib/files.h"
@@ -11,6 +12,7 @@
 namespace velt {
 namespace {
 
+using testing::InjectFileFault;
 using testing::Scenario;
 
 constexpr int kBar = 112;  // MakeAttr(0, 7)

@@ -3,12 +3,14 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "filefault.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
 
 namespace velt {
 namespace {
 
+using testing::InjectFileFault;
 using testing::Scenario;
 
 // v302 for ANNA: the welcome window, the date dialogue, "x" leaves the menu.

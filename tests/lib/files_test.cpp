@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
@@ -13,6 +14,7 @@
 namespace velt {
 namespace {
 
+using testing::InjectFileFault;
 using testing::Scenario;
 
 TEST(FilesTest, ReadLinesAcceptsWhatACrashMayLeave) {
