@@ -170,6 +170,22 @@ std::string Scenario::Dump() const {
 
 bool Scenario::ScreenHas(std::string_view text) const { return FindRow(text) != 0; }
 
+::testing::AssertionResult Scenario::RowsHave(int row, std::initializer_list<std::string_view> texts) const {
+  int r = row;
+  for (std::string_view text : texts) {
+    if (r < 1 || r > kScreenRows)
+      return ::testing::AssertionFailure() << "row " << r << " for \"" << text << "\" is off the screen";
+    if (Row(r).find(text) == std::string::npos) {
+      ::testing::AssertionResult failure = ::testing::AssertionFailure();
+      failure << "row " << r << " does not hold \"" << Cp437ToUtf8(std::string(text)) << "\"";
+      if (int elsewhere = FindRow(text)) failure << " (row " << elsewhere << " does)";
+      return failure << "\n" << Dump();
+    }
+    ++r;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 int Scenario::FindRow(std::string_view text) const {
   for (int r = 1; r <= kScreenRows; ++r)
     if (Row(r).find(text) != std::string::npos) return r;

@@ -53,6 +53,27 @@ TEST(ScenarioTest, EveryCheckReachedIsNoFailure) {
   EXPECT_EQ(ran, 1);
 }
 
+// A row check holds only on its own rows, and its failure says where the
+// text is instead.
+TEST(ScenarioTest, ARowCheckHoldsOnlyOnItsRows) {
+  Scenario s;
+  s.Press(" ").Enter().Then([&] {
+    int menu = s.FindRow("MAIN MENU");
+    ASSERT_GT(menu, 1);
+    EXPECT_TRUE(s.RowHas(menu, "MAIN MENU"));
+    ::testing::AssertionResult above = s.RowHas(menu - 1, "MAIN MENU");
+    EXPECT_FALSE(above);
+    EXPECT_NE(std::string(above.message()).find("row " + std::to_string(menu - 1) + " does not hold \"MAIN MENU\" (row " +
+                                                std::to_string(menu) + " does)"),
+              std::string::npos)
+        << above.message();
+    EXPECT_FALSE(s.RowsHave(menu, {"MAIN MENU", "MAIN MENU"})) << "every text is looked for on its own row";
+    EXPECT_FALSE(s.RowsHave(25, {"", ""})) << "a row past the screen holds nothing";
+  });
+  s.Press("x");
+  s.Run("v302", {"ANNA"});
+}
+
 TEST(ScenarioTest, AFileFaultLeftArmedEndsWithTheScenario) {
   {
     Scenario s;
