@@ -174,7 +174,8 @@ bool Scenario::ScreenHas(std::string_view text) const { return FindRow(text) != 
   int r = row;
   for (std::string_view text : texts) {
     if (r < 1 || r > kScreenRows)
-      return ::testing::AssertionFailure() << "row " << r << " for \"" << text << "\" is off the screen";
+      return ::testing::AssertionFailure() << "row " << r << " for \"" << Cp437ToUtf8(std::string(text))
+                                            << "\" is off the screen";
     if (Row(r).find(text) == std::string::npos) {
       ::testing::AssertionResult failure = ::testing::AssertionFailure();
       failure << "row " << r << " does not hold \"" << Cp437ToUtf8(std::string(text)) << "\"";
