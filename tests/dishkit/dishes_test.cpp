@@ -243,7 +243,7 @@ TEST(Dishes, AFailedSaveEndsOnTheErrorScreenWithNothingWrittenHalf) {
     bool failed = false;
     s.Press("k").Enter().Press("p").Press("4").Enter().Then([fault] { InjectFileFault(fault); }).Press("s");
     s.Then([&] {
-      failed = s.ScreenHas("Error #");
+      failed = s.RowHas(1, "Error #");  // the error screen
       EXPECT_TRUE(failed || s.RowHas(23, "Saved")) << s.Dump();
     });
     s.Press(" ").Esc().Esc().Esc();
