@@ -343,14 +343,14 @@ TEST(Meals, TheChartListOfAFullIndexFitsTheScreen) {
   s.WriteFile("ANNA.CAL", {"93/12/20,150", JoinListEntry(kOnion, "2")});
 
   s.Press("t").Press("m").Press("a").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("[ SAVE THE MEAL INTO ]")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(1, "[ SAVE THE MEAL INTO ]"));
     EXPECT_EQ(s.FindRow("T  Meals T"), 22) << s.Dump();
     EXPECT_EQ(s.FindRow("+  A new chart"), 23);
     EXPECT_EQ(s.Text(24, 19, 44), std::string(44, ' '));
     EXPECT_EQ(s.FindRow("[ <ESC> back ]"), 25);
     EXPECT_EQ(s.Char(25, 18), 0xC8) << "the frame's lower corner";
   });
-  s.Press("t").Then([&] { EXPECT_TRUE(s.ScreenHas("1 item saved into MEALT.ANN: Meals T.")) << s.Dump(); });
+  s.Press("t").Then([&] { EXPECT_TRUE(s.RowHas(11, "1 item saved into MEALT.ANN: Meals T.")); });
   s.Press(" ").Esc().Press("x");
   s.Run("v302");
   EXPECT_EQ(s.Lines("MEALT.ANN").size(), 2u);

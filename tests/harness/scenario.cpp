@@ -173,12 +173,11 @@ bool Scenario::ScreenHas(std::string_view text) const { return FindRow(text) != 
 ::testing::AssertionResult Scenario::RowsHave(int row, std::initializer_list<std::string_view> texts) const {
   int r = row;
   for (std::string_view text : texts) {
-    if (r < 1 || r > kScreenRows)
-      return ::testing::AssertionFailure() << "row " << r << " for \"" << Cp437ToUtf8(std::string(text))
-                                            << "\" is off the screen";
-    if (Row(r).find(text) == std::string::npos) {
+    bool onScreen = r >= 1 && r <= kScreenRows;
+    if (!onScreen || Row(r).find(text) == std::string::npos) {
       ::testing::AssertionResult failure = ::testing::AssertionFailure();
-      failure << "row " << r << " does not hold \"" << Cp437ToUtf8(std::string(text)) << "\"";
+      failure << "row " << r << (onScreen ? " does not hold \"" : " is off the screen, for \"")
+              << Cp437ToUtf8(std::string(text)) << "\"";
       if (int elsewhere = FindRow(text)) failure << " (row " << elsewhere << " does)";
       return failure << "\n" << Dump();
     }
