@@ -44,7 +44,7 @@ std::vector<std::string> SearchList() {
 
 bool Listed(const std::vector<std::string>& list, const std::string& resultName) {
   for (const std::string& line : list)
-    if (SameName(CleanText(line, 2), resultName)) return true;
+    if (SameName(WithoutBlanks(line), resultName)) return true;
   return false;
 }
 
@@ -222,7 +222,7 @@ void ShowTaken(Console& con, const std::string& result) {
 }  // namespace
 
 std::string SearchKey(std::string_view typed) {
-  std::string key = UpperCase(CleanText(typed, 2));
+  std::string key = UpperCase(WithoutBlanks(typed));
   for (char& c : key)
     if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) c = '_';
   return LeftText(key, kMaxSearchText);

@@ -9,7 +9,6 @@
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
 #include "velt/lib/handover.h"
-#include "velt/lib/input.h"
 #include "velt/lib/itemline.h"
 #include "velt/lib/text.h"
 
@@ -114,7 +113,7 @@ std::string SetAsideFileName(const CounterState& st) { return UserFile(st, ".CAK
 
 bool IsDayHeader(std::string_view line) { return line.size() >= 3 && line[2] == '/'; }
 std::string HeaderWeight(const std::string& header) {
-  return header.size() > 9 ? CleanText(MidText(header, 10), 8) : std::string();
+  return header.size() > 9 ? TrimLeading(MidText(header, 10)) : std::string();
 }
 bool IsListEntry(std::string_view line) {
   return !line.empty() && static_cast<unsigned char>(line[0]) == kFieldMarkers[0];
@@ -143,7 +142,7 @@ bool RecallDay(CounterState& st, std::string_view date, DateOrder form) {
   std::string working = WorkingFileName(st);
   std::vector<std::string> block = DayBlock(st, date, form);
   if (!block.empty() && block[0].size() > kDateLength && IsDayHeader(block[0]))
-    st.CounterWeight = CleanText(MidText(block[0], 10), 8);
+    st.CounterWeight = TrimLeading(MidText(block[0], 10));
   if (block.empty()) {
     RemoveFile(working);
     return false;
@@ -264,7 +263,7 @@ void SortCalorieFile(CounterState& st) {
 }
 
 void EraseDayEntries(CounterState& st, std::string d) {
-  d = CleanText(d, 8);
+  d = TrimLeading(d);
   std::string cal = CalorieFileName(st);
   if (FileExists(cal)) {
     std::vector<std::string> lines = ReadLines(cal);
@@ -272,7 +271,7 @@ void EraseDayEntries(CounterState& st, std::string d) {
     kept.reserve(lines.size());
     bool erasing = false;
     for (const std::string& raw : lines) {
-      std::string line = CleanText(raw, 8);
+      std::string line = TrimLeading(raw);
       if (IsDayHeader(line)) {
         erasing = LeftText(line, kDateLength) == d;
         kept.push_back(std::move(line));
