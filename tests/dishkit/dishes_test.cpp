@@ -331,5 +331,29 @@ TEST(Meals, YesterdaysListSavedAsBreakfastAndTaggedAgain) {
   EXPECT_EQ(vlt[1], BuildDayRecord("93/12/21", "150", ExpectedSums({{toast, 2}, {egg, 1.5}})));
 }
 
+// With an index of 20 charts the chart list of a save, its "+" item and
+// its frame still end on row 25; the 20th chart can be chosen.
+TEST(Meals, TheChartListOfAFullIndexFitsTheScreen) {
+  Scenario s;
+  WriteCharts(s);
+  Lines index;
+  for (char c = 'A'; c < 'A' + 20; ++c) index.push_back("\x0E" "MEAL" + std::string(1, c) + "\x0F" "Meals " + c + "\x10");
+  s.WriteFile("ANNA.NDX", index);
+  s.WriteFile("ANNA.CAL", {"93/12/20,150", JoinListEntry(kOnion, "2")});
+
+  s.Press("t").Press("m").Press("a").Enter().Then([&] {
+    EXPECT_TRUE(s.ScreenHas("[ SAVE THE MEAL INTO ]")) << s.Dump();
+    EXPECT_EQ(s.FindRow("T  Meals T"), 22) << s.Dump();
+    EXPECT_EQ(s.FindRow("+  A new chart"), 23);
+    EXPECT_EQ(s.Text(24, 19, 44), std::string(44, ' '));
+    EXPECT_EQ(s.FindRow("[ <ESC> back ]"), 25);
+    EXPECT_EQ(s.Char(25, 18), 0xC8) << "the frame's lower corner";
+  });
+  s.Press("t").Then([&] { EXPECT_TRUE(s.ScreenHas("1 item saved into MEALT.ANN: Meals T.")) << s.Dump(); });
+  s.Press(" ").Esc().Press("x");
+  s.Run("v302");
+  EXPECT_EQ(s.Lines("MEALT.ANN").size(), 2u);
+}
+
 }  // namespace
 }  // namespace velt
