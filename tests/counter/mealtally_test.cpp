@@ -10,6 +10,7 @@
 #include "itemfixture.h"
 #include "scenario.h"
 #include "velt/daylists/calfiles.h"
+#include "velt/headless/nullplatform.h"
 #include "velt/lib/display.h"
 #include "velt/lib/files.h"
 #include "velt/userdata/userdata.h"
@@ -160,8 +161,10 @@ TEST(Mealtally, MonochromeDisplayTypesLoadTheMonochromeTables) {
   Scenario s;
   HandOverFor(s, "12/21/93", "VGA Monochrome");
   s.Then([&] {
-     // The weight window's step texts in (F0, B2) of the monochrome tables.
-     CounterState probe(s.machine);
+     // The weight window's step texts in (F0, B2) of the monochrome tables,
+     // worked out on a state of its own that needs no machine.
+     NullPlatform none;
+     CounterState probe(none);
      LoadMonoTables(probe.con);
      EXPECT_EQ(s.Attr(17, 30), PairAttr(probe.con, 0, 2)) << s.Dump();
    }).Enter().Esc();

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "filefault.h"
+#include "velt/headless/nullplatform.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
+#include "velt/lib/input.h"
+#include "velt/lib/windows.h"
 
 namespace velt {
 namespace {
@@ -82,6 +85,18 @@ TEST(ScenarioTest, AFileFaultLeftArmedEndsWithTheScenario) {
   Scenario s;
   EXPECT_NO_THROW(ReplaceFileLines("a.dat", {"x"}));
   EXPECT_EQ(s.Lines("a.dat"), std::vector<std::string>{"x"});
+}
+
+// The do-nothing machine keeps the cells it is given, and a routine that
+// waits for a key on it fails at once instead of waiting for ever.
+TEST(NullPlatformTest, KeepsTheCellsAndRefusesToWaitForAKey) {
+  NullPlatform none;
+  Console con{none};
+  PrintAt(con, 3, 5, "kept");
+  EXPECT_EQ(ScreenText(con, 3, 5, 4), "kept");
+  EXPECT_THROW(WaitForAnyKeyOrMouse(con), std::logic_error);
+  EXPECT_THROW(ReadKeyOrMouse(con), std::logic_error);
+  EXPECT_THROW(none.StartProgram("mealtally.exe"), MachineError);
 }
 
 }  // namespace
