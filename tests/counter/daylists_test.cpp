@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,35 @@ TEST(RebuildDateLists, TablesAndDateLists) {
   EXPECT_TRUE(c.st.LineTable.empty());
 }
 
+// The weights reach the day headers whether the rebuild before could hold
+// the calorie list (the line table then shows them too) or not (the file
+// is read again).  A header already holding its weight, and a weight for
+// a date the file lacks, change nothing.
+TEST(TakeDayWeights, ReachesTheHeadersFromTheLineTableOrTheFile) {
+  const Lines cal = Join({Block(Dec93(19), "150", 2), Block(Dec93(20), "  165", 1), Block(Dec93(21), "152", 1)});
+  Lines expected = cal;
+  expected[3] = Dec93(20) + ",160";
+  const std::map<std::string, std::string> weights = {
+      {Dec93(20), "160"}, {Dec93(21), "152"}, {Dec93(25), "170"}};
+  struct Case {
+    const char* what;
+    bool held;  // whether the rebuild could hold the calorie list
+  };
+  for (const Case& k : {Case{"line table filled", true}, Case{"line table empty", false}}) {
+    Scenario s;
+    Counter c(s);
+    s.WriteFile("ANNA.CAL", cal);
+    if (!k.held) {
+      c.st.calorieMemoryBytes = s.ReadRaw("ANNA.CAL").size() - 1;
+      s.Key('x');  // closes the memory window
+    }
+    EXPECT_EQ(RebuildDateLists(c.st), k.held ? 3 : 0) << k.what;
+    EXPECT_TRUE(s.machine.ScriptEmpty()) << k.what;
+    TakeDayWeights(c.st, weights);
+    EXPECT_EQ(s.Lines("ANNA.CAL"), expected) << k.what;
+    EXPECT_EQ(c.st.LineTable, k.held ? expected : Lines{}) << k.what;
+  }
+}
 // ---- EraseDayEntries ------------------------------------------------------------
 
 TEST(EraseDayEntries, KeepsTheHeaderAndRemovesOnlyThatDaysEntries) {

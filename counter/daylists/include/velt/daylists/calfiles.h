@@ -82,6 +82,11 @@ void SaveWorkingList(CounterState& st);
 // after RebuildDateLists, before anything else changes the file: it takes
 // the lines from the line table, which follows the change (the dates and
 // their line numbers stay), or reads the file when the table is empty.
+// So the rebuild's memory check (calorieMemoryBytes) has weighed the file
+// as it stood before the weights were written: a file near the limit may
+// pass it and come out past it (the new weights longer than the old), or
+// be refused though its new weights would have brought it under.  The
+// next rebuild weighs the file as written.
 void TakeDayWeights(CounterState& st, const std::map<std::string, std::string>& weights);
 
 // Enforces the line limit, fills the date table and the line table from
