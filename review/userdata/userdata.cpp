@@ -186,7 +186,9 @@ void StoreRecordsInto(const std::string& userName, UserFile u, const std::vector
   WriteUserFile(userName, u.revisionLine, TidiedRecords(u.records));
 }
 
-// HoldsDayRecords for the file as read into `u`.
+// True when the file as read into `u` holds every one of the records as it
+// stands (of two records of one date, the later), as it does once
+// StoreDayRecords put them in.
 bool RecordsHeld(const UserFile& u, const std::vector<std::string>& records) {
   std::unordered_set<std::string> held(u.records.begin(), u.records.end());
   std::unordered_set<std::string> dates;
@@ -210,10 +212,6 @@ void StoreDayRecords(const std::string& userName, const std::vector<std::string>
     return;
   }
   StoreRecordsInto(userName, ReadUserFile(userName), added);
-}
-
-bool HoldsDayRecords(const std::string& userName, const std::vector<std::string>& records) {
-  return RecordsHeld(ReadUserFile(userName), records);
 }
 
 void SettlePendingRecords(const std::string& userName) {

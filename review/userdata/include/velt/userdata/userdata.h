@@ -87,10 +87,6 @@ void WriteUserFile(const std::string& userName, const std::string& revisionLine,
 // with the revision line "V3.0".  The caller has made sure the file is of
 // the current revision.
 void StoreDayRecords(const std::string& userName, const std::vector<std::string>& records);
-// True when the file holds every one of the records as it stands (of two
-// records of one date, the later), as it does once StoreDayRecords put
-// them in.
-bool HoldsDayRecords(const std::string& userName, const std::vector<std::string>& records);
 
 // Settles records a cut-off exit of the calorie counter left in
 // "modd.dat", before any program may change the file: records the file
