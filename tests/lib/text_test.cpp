@@ -106,6 +106,7 @@ TEST(RoundOneDecimalTest, CutAfterTheFirstDecimalAndRoundedByTheNext) {
       {" .04", ".0"},                 {"-5.55", "-5.6"},              {"-99.96", "-100.0"},
       {" 100", " 100"},               {"100", "100"},                 {" 68.", "68."},
       {" 1.5E+20", "1.5E+20"},  // an exponent form is passed on, not cut to 1.5
+      {" 1E+20", " 1E+20"},     // without a point, blank and all
   };
   for (const Case& c : cases) EXPECT_EQ(RoundOneDecimal(c.in), c.out) << '"' << c.in << '"';
 }

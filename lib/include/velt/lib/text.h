@@ -19,8 +19,9 @@ std::string DecimalText(double value);
 // after the first digit behind the point, that digit raised when the next
 // is 5 or more, leading blanks dropped (" 68.18181818181818" -> "68.2",
 // " 99.96" -> "100.0", "-5.55" -> "-5.6").  A text without a point is
-// given back as it is (" 100"), one in exponent form without its leading
-// blanks.
+// given back as it is, exponent form or not (" 100", " 1E+20"); one with a
+// point in exponent form, or without a digit after its point, without its
+// leading blanks (" 1.5E+20" -> "1.5E+20", " 5." -> "5.").
 std::string RoundOneDecimal(std::string_view numberText);
 
 // The locale-free conversions under the two above, for the few places
