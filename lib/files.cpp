@@ -273,71 +273,52 @@ void KeepOwnerAndMode(const char* path, const struct stat& old) {
 
 // The rest of an open file, into `bytes`: sized by the file, so that the
 // usual file takes one read (one byte more than it holds is asked for: a
-// read that fills less has met the end).
-void ReadRest(int fd, const std::string& name, std::string& bytes) {
+// read that fills less has met the end).  With a line count, the read
+// stops once it holds that many lines: it starts with a small piece, so
+// that a first line costs one small read however long the file, and reads
+// the rest, when that was not enough, in one read sized as above.  The
+// line ends are counted as SplitLines finds them (a LF right after a CR
+// ends no line of its own), so that SplitLines(bytes, maxLines) is the
+// same on these bytes as on the whole file.  The size limit holds either
+// way: a file past it is refused, however few lines are asked for.
+void ReadRest(int fd, const std::string& name, std::string& bytes, size_t maxLines = SIZE_MAX) {
+  constexpr size_t kFirstPiece = 4096, kPiece = 65536;
   struct stat st;
   if (::fstat(fd, &st) != 0) ThrowFileError(errno, name);
-  if (S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) TooBigToRead(name);
-  size_t want = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) + 1 : 65536;
-  size_t done = 0;
-  for (;;) {
+  const bool plain = S_ISREG(st.st_mode);
+  if (plain && st.st_size > kMaxFileBytes) TooBigToRead(name);
+  const size_t whole = plain ? static_cast<size_t>(st.st_size) + 1 : kPiece;
+  size_t want = maxLines == SIZE_MAX ? whole : std::min(whole, kFirstPiece);
+  size_t done = 0, ends = 0;
+  bool afterCr = false;
+  while (ends < maxLines) {
     bytes.resize(done + want);
     ssize_t n = ::read(fd, bytes.data() + done, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowFileError(errno, name);
     }
+    if (maxLines != SIZE_MAX)
+      for (size_t i = done; i < done + static_cast<size_t>(n) && ends < maxLines; ++i) {
+        char c = bytes[i];
+        if ((c == '\r' || c == '\n') && !(c == '\n' && afterCr)) ++ends;
+        afterCr = c == '\r';
+      }
     done += static_cast<size_t>(n);
-    if (n == 0 || (S_ISREG(st.st_mode) && static_cast<size_t>(n) < want)) break;
+    if (n == 0 || (plain && static_cast<size_t>(n) < want)) break;
     if (static_cast<long>(done) > kMaxFileBytes) TooBigToRead(name);  // it grew while being read
-    want = 65536;
+    want = plain && done < whole ? whole - done : kPiece;
   }
   bytes.resize(done);
 }
 
-std::string ReadBytes(const std::string& disk, const std::string& name) {
+// The whole file, or (with a line count) its start up to the end of its
+// first maxLines lines at least: see ReadRest.
+std::string ReadBytes(const std::string& disk, const std::string& name, size_t maxLines = SIZE_MAX) {
   Fd fd(::open(disk.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.fd < 0) ThrowFileError(errno, name);
   std::string bytes;
-  ReadRest(fd.fd, name, bytes);
-  return bytes;
-}
-
-// The bytes of a file from its start up to the end of its first maxLines
-// lines, or the whole file when it has fewer: the line ends are counted as
-// SplitLines finds them (a LF right after a CR ends no line of its own),
-// so that SplitLines(bytes, maxLines) is the same on these bytes as on the
-// whole file.  Read in growing pieces, so that a first line costs one
-// small read however long the file.  The size limit holds as for a whole
-// read: a file past it is refused, however few lines are asked for.
-std::string ReadFirstLinesBytes(const std::string& disk, const std::string& name, size_t maxLines) {
-  Fd fd(::open(disk.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.fd < 0) ThrowFileError(errno, name);
-  struct stat st;
-  if (::fstat(fd.fd, &st) != 0) ThrowFileError(errno, name);
-  if (S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) TooBigToRead(name);
-  std::string bytes;
-  size_t done = 0, ends = 0, want = 4096;
-  bool afterCr = false;
-  while (ends < maxLines) {
-    bytes.resize(done + want);
-    ssize_t n = ::read(fd.fd, bytes.data() + done, want);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(errno, name);
-    }
-    if (n == 0) break;
-    for (size_t i = done; i < done + static_cast<size_t>(n) && ends < maxLines; ++i) {
-      char c = bytes[i];
-      if ((c == '\r' || c == '\n') && !(c == '\n' && afterCr)) ++ends;
-      afterCr = c == '\r';
-    }
-    done += static_cast<size_t>(n);
-    if (S_ISREG(st.st_mode) && static_cast<size_t>(n) < want) break;  // the end, as for a whole read
-    if (static_cast<long>(done) > kMaxFileBytes) TooBigToRead(name);   // it grew while being read
-    want = std::min<size_t>(want * 2, 65536);
-  }
-  bytes.resize(done);
+  ReadRest(fd.fd, name, bytes, maxLines);
   return bytes;
 }
 
@@ -533,10 +514,9 @@ std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {
     if (p->removed) ThrowFileError(ENOENT, name);
     return SplitLines(p->bytes, maxLines);
   }
-  // Read whole and split where it stands; a read of the first lines only
-  // stops at the end of the last line asked for.
-  if (maxLines == SIZE_MAX) return SplitLines(ReadBytes(disk, name), maxLines);
-  return SplitLines(ReadFirstLinesBytes(disk, name, maxLines), maxLines);
+  // A read of the first lines only stops once it holds the last line
+  // asked for.
+  return SplitLines(ReadBytes(disk, name, maxLines), maxLines);
 }
 
 void ReplaceFileLines(const std::string& name, const std::vector<std::string>& lines) {

@@ -462,11 +462,13 @@ TEST(FileSafetyTest, ReadersNeverDropLinesTheyWereNotToldTo) {
   // Past the bound that protects memory (a sparse file: no disk used).
   s.WriteRaw("huge.dat", "");
   ASSERT_EQ(::truncate((s.dir + "/huge.dat").c_str(), static_cast<off_t>(kMaxFileBytes) + 1), 0);
-  try {
-    ReadLines("huge.dat");
-    ADD_FAILURE() << "a file past the bound was read";
-  } catch (const VeltError& e) {
-    EXPECT_EQ(e.number, 7);
+  for (size_t n : {SIZE_MAX, size_t{1}}) {  // however few lines are asked for
+    try {
+      ReadLines("huge.dat", n);
+      ADD_FAILURE() << "a file past the bound was read, " << n << " line(s)";
+    } catch (const VeltError& e) {
+      EXPECT_EQ(e.number, 7);
+    }
   }
 }
 
