@@ -7,7 +7,7 @@
 
 #include "itemfixture.h"
 #include "scenario.h"
-#include "velt/counter/search.h"
+#include "velt/counter/searchwindow.h"
 #include "velt/daylists/runstate.h"
 #include "velt/lib/errors.h"
 
