@@ -13,6 +13,10 @@
 #include <map>
 #include <set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "velt/lib/errors.h"
 #include "velt/lib/input.h"
 #include "velt/lib/text.h"
@@ -218,17 +222,13 @@ const Pending* PendingFor(const std::string& disk) {
   return it == gGroup->files.end() ? nullptr : &it->second;
 }
 
-// The lines of the bytes: they end at CR LF, or at a lone LF or CR; a last
-// line without its end still counts.  At most maxLines.
+// The lines of the bytes (LineAt), at most maxLines.
 std::vector<std::string> SplitLines(std::string_view bytes, size_t maxLines) {
   std::vector<std::string> lines;
-  size_t at = 0, n = bytes.size();
-  while (at < n && lines.size() < maxLines) {
-    size_t end = at;
-    while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    lines.emplace_back(bytes.substr(at, end - at));
-    if (end >= n) break;
-    at = end + (bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n' ? 2 : 1);
+  for (size_t at = 0; at < bytes.size() && lines.size() < maxLines;) {
+    LineSpan line = LineAt(bytes, at);
+    lines.emplace_back(bytes.substr(line.begin, line.end - line.begin));
+    at = line.next;
   }
   return lines;
 }
@@ -498,6 +498,26 @@ long FileSize(const std::string& name) {
   if (const Pending* p = PendingFor(disk)) return p->removed ? -1 : static_cast<long>(p->bytes.size());
   if (::stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<long>(st.st_size);
+}
+
+LineSpan LineAt(std::string_view bytes, size_t at) {
+  const char* base = bytes.data();
+  size_t n = bytes.size(), end = at;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, up to the first CR or LF.
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; end + 16 <= n; end += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + end));
+    auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+    if (ends != 0) {
+      end += static_cast<size_t>(__builtin_ctz(ends));
+      break;
+    }
+  }
+#endif
+  while (end < n && base[end] != '\r' && base[end] != '\n') ++end;
+  if (end >= n) return {at, n, n};
+  return {at, end, end + (base[end] == '\r' && end + 1 < n && base[end + 1] == '\n' ? 2 : 1)};
 }
 
 std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {

@@ -43,23 +43,6 @@ void UpperCaseInto(std::string_view text, std::string& upper) {
   }
 }
 
-// One line of a file's bytes: [begin, end), and where the next begins.
-// Lines end at CR LF, or at a lone LF or CR.
-struct LineSpan {
-  size_t begin, end, next;
-};
-
-LineSpan LineAt(std::string_view bytes, size_t at) {
-  const char* base = bytes.data();
-  size_t n = bytes.size();
-  const void* lf = std::memchr(base + at, '\n', n - at);
-  size_t lfAt = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - base) : n;
-  const void* cr = std::memchr(base + at, '\r', lfAt - at);
-  if (cr == nullptr) return {at, lfAt, lfAt < n ? lfAt + 1 : n};
-  size_t crAt = static_cast<size_t>(static_cast<const char*>(cr) - base);
-  return {at, crAt, crAt + 1 == lfAt ? lfAt + 1 : crAt + 1};
-}
-
 // The item lines of one chart's bytes that hold the key, appended to
 // `matches` (until they are `room`).  The items are the lines after the
 // header, at most the store of a food table; a file whose first item does
