@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
 #include "velt/lib/display.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"

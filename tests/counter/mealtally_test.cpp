@@ -8,7 +8,7 @@
 
 #include "itemfixture.h"
 #include "scenario.h"
-#include "velt/daylists/calfiles.h"
+#include "velt/counter/calfiles.h"
 #include "velt/lib/display.h"
 #include "velt/lib/files.h"
 #include "velt/userdata/userdata.h"
