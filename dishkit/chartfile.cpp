@@ -75,18 +75,6 @@ std::string StoredField(const std::string& typed) {
   return out;
 }
 
-bool IsNumberText(const std::string& text) {
-  size_t i = 0;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  int digits = 0, points = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] >= '0' && text[i] <= '9') ++digits;
-    else if (text[i] == '.' && points == 0) ++points;
-    else return false;
-  }
-  return digits > 0;
-}
-
 std::string ItemProblem(const ItemFields& fields, bool exercise, int* where) {
   int unused = 0;
   if (!where) where = &unused;
@@ -100,14 +88,14 @@ std::string ItemProblem(const ItemFields& fields, bool exercise, int* where) {
     if (StoredField(ShowCommas(v)) != v) return std::string(f.heading) + " holds a character a chart cannot store.";
     if (static_cast<int>(v.size()) > f.width)
       return std::string(f.heading) + " takes at most " + std::to_string(f.width) + " characters.";
-    if (f.number && !v.empty() && !IsNumberText(v)) return std::string(f.heading) + " must be a number.";
+    if (f.number && !v.empty() && !IsSignedDecimal(v)) return std::string(f.heading) + " must be a number.";
   }
   return "";
 }
 
 std::string CopiedItem(const std::string& line, const std::string& factor, std::string& problem) {
   problem.clear();
-  if (!IsNumberText(factor) || NumericValue(factor) <= 0) {
+  if (!IsSignedDecimal(factor) || NumericValue(factor) <= 0) {
     problem = "The factor must be a number above 0.";
     return "";
   }

@@ -85,12 +85,7 @@ void SaveChartIndex(const ChartIndex& index) {
   ReplaceFileLines(index.fileName, lines);
 }
 
-std::string StemOfTyped(const std::string& typed) {
-  std::string stem;
-  for (char c : UpperCase(typed))
-    if (c != ' ' && c != '\t') stem += c;
-  return stem;
-}
+std::string StemOfTyped(const std::string& typed) { return UpperCase(WithoutBlanks(typed)); }
 
 std::string StemProblem(const std::string& stem, const ChartIndex& index, const std::string& skipStem) {
   if (stem.empty()) return "Please give the chart a file name.";

@@ -149,7 +149,7 @@ bool ItemForm(Console& con, ItemFields& fields, bool exercise, const std::string
     }
     // Trailing blanks are no part of a value; number fields hold no blank at all.
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
-    text[static_cast<size_t>(k)] = f.number ? CleanText(typed, 2) : typed;
+    text[static_cast<size_t>(k)] = f.number ? WithoutBlanks(typed) : typed;
     PrintAt(con, kFormTop + k + 1, kFieldCol, PadText(text[static_cast<size_t>(k)], f.width));
     // Each field is checked as it is left; a problem in it or before it
     // (with the fields after it still as they were) keeps the user there.
@@ -196,7 +196,7 @@ std::string AskFactor(Console& con, const std::string& itemName, const std::stri
   bool esc = EditText(con, 13, 47, 6, factor, "1");
   CloseWindow(con);
   if (esc) return "";
-  return CleanText(factor, 2);
+  return WithoutBlanks(factor);
 }
 
 void BrowseToTake(DishkitState& s, ItemTaker& taker, const std::string& caption,

@@ -6,7 +6,6 @@
 #include "velt/dishkit/chartfile.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
-#include "velt/lib/input.h"
 #include "velt/lib/text.h"
 
 namespace velt {
@@ -170,7 +169,7 @@ std::string PortionUnitProblem(const std::string& typed) {
 }
 
 std::string PortionsProblem(const std::string& typed) {
-  if (typed.empty() || !std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (!IsAllDigits(typed))
     return "The portions are a whole number from 1 to 99.";
   double n = NumericValue(typed);
   if (n < 1) return "A dish has at least 1 portion.";
@@ -179,7 +178,7 @@ std::string PortionsProblem(const std::string& typed) {
 }
 
 std::string FactorProblem(const std::string& typed) {
-  if (!IsNumberText(typed) || NumericValue(typed) <= 0) return "The factor must be a number above 0.";
+  if (!IsSignedDecimal(typed) || NumericValue(typed) <= 0) return "The factor must be a number above 0.";
   if (static_cast<int>(typed.size()) > kRecipeFactorWidth) return "A factor takes at most 5 characters.";
   return "";
 }
@@ -366,7 +365,7 @@ std::vector<std::string> MealItems(const std::vector<ListEntry>& chosen, std::st
       return {};
     }
     std::string why;
-    std::string item = CopiedItem(e.itemLine, CleanText(e.factor, 2), why);
+    std::string item = CopiedItem(e.itemLine, WithoutBlanks(e.factor), why);
     if (item.empty()) {
       problem = name + ": " + why;
       return {};

@@ -325,7 +325,7 @@ void EditRecipe(DishkitState& s, RecipeBook& book, size_t index, Recipe recipe) 
           Ingredient& g = v.recipe.ingredients[static_cast<size_t>(current)];
           std::string factor = g.factor;
           if (!AskText(con, "Portion factor", "Factor:", kRecipeFactorWidth, factor, true)) break;
-          factor = CleanText(factor, 2);
+          factor = WithoutBlanks(factor);
           if (std::string p = FactorProblem(factor); !p.empty()) v.message = p;
           else if (factor != g.factor) {
             g.factor = factor;

@@ -16,7 +16,6 @@
 #include "velt/counter/runstate.h"
 #include "velt/headless/headless.h"
 #include "velt/lib/dates.h"
-#include "velt/lib/input.h"
 #include "velt/lib/text.h"
 
 using namespace velt;

@@ -8,7 +8,6 @@
 #include "fuzzsupport.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
-#include "velt/lib/input.h"
 #include "velt/lib/itemline.h"
 #include "velt/lib/text.h"
 
@@ -26,7 +25,7 @@ bool HoldsIndexMarker(const std::string& s) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> parts = SplitInput(data, size, 2);
   const std::string& index = parts[0];
-  std::string user = LinesOf(parts[1]).empty() ? "KAROLINE" : UpperCase(CleanText(LinesOf(parts[1])[0], 2));
+  std::string user = LinesOf(parts[1]).empty() ? "KAROLINE" : UpperCase(WithoutBlanks(LinesOf(parts[1])[0]));
   if (!IsUserVisibleName(user) || user.size() > 8) user = "KAROLINE";
 
   Scratch& scratch = Scratch::Get();

@@ -10,7 +10,6 @@
 #include "velt/lib/display.h"
 #include "velt/lib/files.h"
 #include "velt/lib/handover.h"
-#include "velt/lib/input.h"
 #include "velt/lib/text.h"
 #include "velt/mainprog/v302.h"
 #include "velt/mainprog/v302state.h"
@@ -34,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ChangeUser(s);
     FUZZ_CHECK(!scratch.Has("nuname.dat"), "the user switch file was left behind");
     std::vector<std::string> lines = LinesOf(nuname);
-    if (lines.empty() || CleanText(lines[0], 2).empty())
+    if (lines.empty() || WithoutBlanks(lines[0]).empty())
       FUZZ_CHECK(s.UserName == "ANNA", "a switch file without a name changed the user");
     FUZZ_CHECK(!s.UserName.empty(), "the switch left no user");
     std::string stem = UserFileStem(s.UserName);

@@ -9,8 +9,8 @@
 #include "fuzzsupport.h"
 #include "programrun.h"
 #include "velt/lib/handover.h"
-#include "velt/lib/input.h"
 #include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
 #include "velt/review/table.h"
 #include "velt/userdata/userdata.h"
 
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string& l = lines[i];
     if (l.empty() || l[0] != '\x01') continue;
-    std::string clean = CleanText(l, 2);
+    std::string clean = WithoutBlanks(l);
     if (clean.size() < 2 || clean[1] == '/' || clean[1] == '\x03') continue;
     FUZZ_CHECK(saved.count(clean) == 1, "a day record was lost by a save without edits");
   }

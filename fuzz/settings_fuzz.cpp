@@ -6,7 +6,6 @@
 #include "velt/lib/display.h"
 #include "fuzzsupport.h"
 #include "velt/headless/headless.h"
-#include "velt/lib/input.h"
 #include "velt/lib/text.h"
 #include "velt/lib/windows.h"
 
@@ -30,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& cfg = parts[0];
   std::string user = LinesOf(parts[1]).empty() ? "ANNA" : LinesOf(parts[1])[0];
   // The name as v302 hands it on: a file stem of the current directory.
-  std::string cleaned = CleanText(user, 2);
+  std::string cleaned = WithoutBlanks(user);
   if (cleaned.empty() || cleaned[0] == '.' || cleaned.find_first_of(std::string("/\0", 2)) != std::string::npos)
     user = "ANNA";
-  std::string stem = CleanText(user, 2);
+  std::string stem = WithoutBlanks(user);
 
   Scratch& scratch = Scratch::Get();
   scratch.Reset();

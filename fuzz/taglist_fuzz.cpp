@@ -12,7 +12,6 @@
 #include "velt/counter/runstate.h"
 #include "velt/counter/tagging.h"
 #include "velt/headless/headless.h"
-#include "velt/lib/input.h"
 #include "velt/lib/itemline.h"
 #include "velt/lib/text.h"
 

@@ -10,7 +10,6 @@
 
 #include "fuzzsupport.h"
 #include "programrun.h"
-#include "velt/lib/input.h"
 #include "velt/lib/itemline.h"
 #include "velt/lib/text.h"
 #include "velt/mainprog/datacheck.h"

@@ -12,6 +12,7 @@
 #include "fuzzsupport.h"
 #include "velt/lib/itemline.h"
 #include "velt/lib/text.h"
+#include "velt/lib/weights.h"
 #include "velt/userdata/userdata.h"
 
 using namespace velt;

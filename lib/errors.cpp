@@ -49,7 +49,7 @@ int ErrorPositionOf(const std::exception& e) {
 }
 
 bool FileExists(std::string& name) {
-  name = CleanText(name, 2);
+  name = WithoutBlanks(name);
   if (name.empty() || name[0] == '.') return false;
   name = UpperCase(name);
   if (!IsPlainFileName(name)) return false;

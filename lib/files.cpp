@@ -18,7 +18,6 @@
 #endif
 
 #include "velt/lib/errors.h"
-#include "velt/lib/input.h"
 #include "velt/lib/text.h"
 
 namespace velt {
@@ -480,7 +479,7 @@ std::string DiskName(const std::string& name) {
 }
 
 std::string UserFileStem(const std::string& userName) {
-  std::string stem = UpperCase(CleanText(userName, 2));
+  std::string stem = UpperCase(WithoutBlanks(userName));
   for (char& c : stem)
     if (c == '/' || c == '\0') c = '_';
   if (!stem.empty() && stem[0] == '.') stem[0] = '_';

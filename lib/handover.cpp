@@ -19,7 +19,7 @@ std::string SafeUserName(const std::string& name) {
   return s;
 }
 
-bool IsBlankName(std::string_view name) { return CleanText(name, 2).empty(); }
+bool IsBlankName(std::string_view name) { return WithoutBlanks(name).empty(); }
 
 std::string UserNameFromEntry(std::string_view typed) {
   std::string name = SafeUserName(UpperCase(typed));

@@ -28,7 +28,7 @@ float MouseSpeedFromFile() {
   if (!FileExists(name)) return 0;
   float delay = 0;
   for (const std::string& line : ReadLines(name)) {
-    double v = NumericValue(CleanText(line, 8));
+    double v = NumericValue(TrimLeading(line));
     if (v > 0 && v <= kMostMouseDelay) delay = static_cast<float>(v);
   }
   return delay;
@@ -304,17 +304,6 @@ bool EditOfferedText(Console& con, int row, int col, int maxLen, std::string& te
   return RunTextEdit(con, row, col, maxLen, text, offered, true);
 }
 
-std::string CleanText(std::string_view text, int mask) {
-  std::string out;
-  if (mask & 2) {
-    for (char c : text)
-      if (c != ' ' && c != '\t') out += c;
-    return out;
-  }
-  if (mask & 8) return TrimLeading(text);
-  return std::string(text);
-}
-
 bool DateFieldCancelled(Console& con, EditField& field, const std::string& fallback,
                         const std::function<void(const std::string&)>& onStep) {
   const std::string blank(static_cast<std::size_t>(field.maxLen), ' ');
@@ -325,7 +314,7 @@ bool DateFieldCancelled(Console& con, EditField& field, const std::string& fallb
   // The date the field offers: the one it opened with, or the last day a
   // step reached.  A typed text that is no day of the calendar gives way to
   // it at Enter.
-  std::string offered = CleanText(field.text, 2);
+  std::string offered = WithoutBlanks(field.text);
   if (!IsCalendarDate(offered)) offered = fallback;
   bool hinted = false;
   for (;;) {
@@ -337,7 +326,7 @@ bool DateFieldCancelled(Console& con, EditField& field, const std::string& fallb
     }
     if (k.key == keys::Esc) return true;
     if (k.key == keys::Enter) {
-      const std::string typed = CleanText(field.text, 2);
+      const std::string typed = WithoutBlanks(field.text);
       if (typed.empty() || typed == offered || DateEntryProblem(typed).empty()) return false;
       WriteCentered(con, kDateHintRow, kDateEntryHint);
       hinted = true;
@@ -354,7 +343,7 @@ bool DateFieldCancelled(Console& con, EditField& field, const std::string& fallb
       // One day forward or back, counting on from what the field holds (a
       // typed 02/30/93 is 2 March); the cursor stays where it is.
       StepDate(step, field.text);
-      field.text = CleanText(field.text, 8);
+      field.text = TrimLeading(field.text);
       if (field.text == "ERROR") field.text = fallback;
       if (IsCalendarDate(field.text)) offered = field.text;
       showField();

@@ -9,6 +9,26 @@
 
 namespace velt {
 
+namespace {
+
+// The digits of a whole-number text raised by one ("99" -> "100",
+// " 9" -> " 10", "" -> "1", "-99" -> "-100": the size grows, the sign stays).
+std::string RaiseWholePart(std::string whole) {
+  size_t i = whole.size();
+  while (i > 0 && whole[i - 1] == '9') {
+    whole[i - 1] = '0';
+    --i;
+  }
+  if (i > 0 && whole[i - 1] >= '0' && whole[i - 1] <= '8') {
+    ++whole[i - 1];
+    return whole;
+  }
+  whole.insert(i, 1, '1');
+  return whole;
+}
+
+}  // namespace
+
 // The number conversions never look at the locale: a comma-decimal one
 // would write "149,6" into lines that are split at commas.
 std::string GeneralForm(double value, int digits) {
@@ -122,6 +142,28 @@ std::string MidText(std::string_view text, long p, long n) {
   return std::string(text.substr(from, static_cast<size_t>(n)));
 }
 
+std::string RoundOneDecimal(std::string_view numberText) {
+  size_t point = numberText.find('.');
+  if (point == std::string_view::npos) return std::string(numberText);
+  // A number in exponent form is no weight or sum; it is passed on as it is.
+  if (numberText.find_first_of("EeDd") != std::string_view::npos) return TrimLeading(numberText);
+  std::string whole(numberText.substr(0, point));
+  std::string digits;
+  for (size_t i = point + 1; i < numberText.size() && numberText[i] >= '0' && numberText[i] <= '9'; ++i)
+    digits += numberText[i];
+  if (digits.empty()) return TrimLeading(numberText);
+  char first = digits[0];
+  if (digits.size() >= 2 && digits[1] >= '5') {
+    if (first == '9') {
+      first = '0';
+      whole = RaiseWholePart(whole);
+    } else {
+      ++first;
+    }
+  }
+  return TrimLeading(whole + "." + first);
+}
+
 std::string NumberInField(std::string_view number, int width) {
   if (width <= 0) return {};
   if (static_cast<int>(number.size()) <= width) return std::string(number);
@@ -134,6 +176,30 @@ std::string TrimLeading(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   return std::string(text.substr(i));
+}
+
+std::string WithoutBlanks(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '\t') out += c;
+  return out;
+}
+
+bool IsAllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsPlainDecimal(std::string_view text) {
+  std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return IsAllDigits(text);
+  std::string_view whole = text.substr(0, point), part = text.substr(point + 1);
+  if (whole.empty() && part.empty()) return false;
+  return (whole.empty() || IsAllDigits(whole)) && (part.empty() || IsAllDigits(part));
+}
+
+bool IsSignedDecimal(std::string_view text) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  return IsPlainDecimal(text);
 }
 
 std::string TrimBlanks(std::string_view text) {

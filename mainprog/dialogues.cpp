@@ -127,9 +127,9 @@ void AskTodayDate(V302State& s) {
   // The typed date, else the stepped one, else the date the dialogue
   // started with.  Leading blanks are dropped first, so a field left holding
   // nothing but blanks does not become an empty date.
-  std::string typed = CleanText(field.text, 8);
+  std::string typed = TrimLeading(field.text);
   s.TodayDate = !typed.empty() ? typed : !stepped.empty() ? stepped : startDate;
-  s.TodayDate = CleanText(s.TodayDate, 8);
+  s.TodayDate = TrimLeading(s.TodayDate);
   PrintAt(con, kDateRow, kDateCol, s.TodayDate);
   PauseParked(con, kDateAcceptPause);
   CloseWindow(con);

@@ -84,7 +84,7 @@ void RunMainMenu(V302State& s) {
 
   OpenWindow(con, 8, 17, 10, 47, PairAttr(con, 4, 5), 2, 2, 0);
   WriteTitle(con, 2, "[** VELTRAM REV 3.02b ** MAIN MENU ]");
-  WriteTitle(con, 5, "[ ***** " + CleanText(s.UserName, 2) + " ***** ]");
+  WriteTitle(con, 5, "[ ***** " + WithoutBlanks(s.UserName) + " ***** ]");
 
   MenuItems menu;
   menu.count = static_cast<int>(kMainMenu.size());

@@ -71,7 +71,7 @@ void RunExitSequence(V302State& s) {
   std::string list = kSearchListFile;
   if (FileExists(list)) {
     for (const std::string& line : ReadLines(list)) {
-      std::string name = CleanText(line, 2);
+      std::string name = WithoutBlanks(line);
       if (IsSearchResultFile(name)) RemoveFile(name);
     }
     RemoveFile(list);

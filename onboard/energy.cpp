@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "velt/lib/input.h"
 #include "velt/lib/text.h"
-#include "velt/userdata/userdata.h"
+#include "velt/lib/weights.h"
 
 namespace velt {
 
@@ -43,13 +42,13 @@ std::string ActivityText(int level) {
 }
 
 int ActivityLevelOf(const std::string& stored) {
-  std::string t = CleanText(stored, 2);
+  std::string t = WithoutBlanks(stored);
   if (t.size() != 1 || t[0] < '1' || t[0] > '0' + kActivityLevels) return 0;
   return t[0] - '0';
 }
 
 std::optional<bool> IsMale(const std::string& sex) {
-  std::string t = UpperCase(CleanText(sex, 2));
+  std::string t = UpperCase(WithoutBlanks(sex));
   if (t.empty()) return std::nullopt;
   if (t[0] == 'M') return true;
   if (t[0] == 'F') return false;

@@ -12,6 +12,7 @@
 #include "velt/lib/input.h"
 #include "velt/lib/notices.h"
 #include "velt/lib/text.h"
+#include "velt/lib/weights.h"
 #include "velt/lib/windows.h"
 #include "velt/onboard/energy.h"
 #include "velt/onboard/personal.h"
@@ -188,7 +189,7 @@ void ChangeField(OnboardState& s, PersonalData& d, int f) {
   };
   switch (f) {
     case kNameField:
-      edit(d.FirstName, [](const std::string& e) { return FirstNameRefusal(e); }, [&](const std::string& v) { d.FirstName = UpperCase(CleanText(v, 2)); });
+      edit(d.FirstName, [](const std::string& e) { return FirstNameRefusal(e); }, [&](const std::string& v) { d.FirstName = UpperCase(WithoutBlanks(v)); });
       break;
     case kSexField: {
       std::optional<bool> male = IsMale(d.Sex);
@@ -235,11 +236,11 @@ void RunForm(OnboardState& s) {
                      "your personal data can be entered after that."});
     return;
   }
-  if (saved.FirstName.empty()) saved.FirstName = LeftText(CleanText(user, 2), kMaxUserNameLength);
+  if (saved.FirstName.empty()) saved.FirstName = LeftText(WithoutBlanks(user), kMaxUserNameLength);
   PersonalData d = saved;
 
   OpenWindow(con, kFormRow, kFormCol, kFormRows, kFormCols, PairAttr(con, 0, 3), 2, 2, 0);
-  WriteTitle(con, 2, "[ Personal data and goals of " + CleanText(user, 2) + " ]");
+  WriteTitle(con, 2, "[ Personal data and goals of " + WithoutBlanks(user) + " ]");
   WriteTitle(con, 5, "[ <ENTER> change   S suggestion   F1 help   <ESC> done ]");
   DrawForm(s, d);
   int current = kNameField;
@@ -329,7 +330,7 @@ void ShowProgress(OnboardState& s) {
   add("Average daily calories, 30 days", AverageText(p.last30));
 
   OpenWindow(con, 3, 8, static_cast<int>(lines.size()) + 2, 66, PairAttr(con, 0, 3), 2, 2, 0);
-  WriteTitle(con, 2, "[ Progress of " + CleanText(s.handOver.UserName, 2) + " to " + s.handOver.TodayDate + " ]");
+  WriteTitle(con, 2, "[ Progress of " + WithoutBlanks(s.handOver.UserName) + " to " + s.handOver.TodayDate + " ]");
   for (size_t i = 0; i < lines.size(); ++i) WriteInWindow(con, static_cast<int>(i) + 1, 2, lines[i]);
   WriteTitle(con, 5, "[ press any key to continue.. ]");
   ParkCursor(con);

@@ -1,14 +1,13 @@
 #include "velt/onboard/personal.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "velt/lib/dates.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
 #include "velt/lib/handover.h"
-#include "velt/lib/input.h"
 #include "velt/lib/text.h"
+#include "velt/lib/weights.h"
 #include "velt/userdata/userdata.h"
 
 namespace velt {
@@ -16,20 +15,6 @@ namespace velt {
 namespace {
 
 constexpr const char* kRevisionPrefix = "V3.0";
-
-bool IsDigits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A plain decimal number: digits with at most one point ("150", "149.5",
-// ".5"), nothing else.
-bool IsPlainDecimal(const std::string& s) {
-  size_t point = s.find('.');
-  if (point == std::string::npos) return IsDigits(s);
-  std::string whole = s.substr(0, point), part = s.substr(point + 1);
-  if (whole.empty() && part.empty()) return false;
-  return (whole.empty() || IsDigits(whole)) && (part.empty() || IsDigits(part));
-}
 
 }  // namespace
 
@@ -56,7 +41,7 @@ std::string RevisionLineOf(const PersonalData& d) {
     line += "," + *v;
   for (const std::string& v : d.more) line += "," + v;
   // The translation writes the line without blanks or tabs; so does this.
-  return CleanText(line, 2);
+  return WithoutBlanks(line);
 }
 
 PersonalFile ReadPersonalData(const std::string& userName, PersonalData& d) {
@@ -100,13 +85,13 @@ std::string CheckWeightEntry(const std::string& entry, bool kilograms) {
 std::string CheckDateEntry(const std::string& entry) { return DateEntryProblem(entry); }
 
 std::string CheckAgeEntry(const std::string& entry) {
-  if (!IsDigits(entry) || IntegerValue(entry) < kLeastAge || IntegerValue(entry) > kMostAge)
+  if (!IsAllDigits(entry) || IntegerValue(entry) < kLeastAge || IntegerValue(entry) > kMostAge)
     return "An age is a whole number of years from " + DecimalText(kLeastAge) + " to " + DecimalText(kMostAge);
   return "";
 }
 
 std::string CheckCaloriesEntry(const std::string& entry) {
-  if (!IsDigits(entry) || IntegerValue(entry) < kLeastCalories || IntegerValue(entry) > kMostCalories)
+  if (!IsAllDigits(entry) || IntegerValue(entry) < kLeastCalories || IntegerValue(entry) > kMostCalories)
     return "A daily calorie goal is a whole number from " + DecimalText(kLeastCalories) + " to " +
            DecimalText(kMostCalories);
   return "";

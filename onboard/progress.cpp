@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "velt/lib/dates.h"
-#include "velt/lib/input.h"
 #include "velt/lib/text.h"
 #include "velt/userdata/userdata.h"
 
@@ -39,7 +38,7 @@ Progress ProgressOf(const std::vector<std::string>& records, const std::string& 
   for (const std::string& line : records) {
     if (!IsDayRecord(line)) continue;
     DayRecord r = ReadDayRecord(line);
-    r.date = CleanText(r.date, 2);
+    r.date = WithoutBlanks(r.date);
     long n = DayOfStored(r.date);
     if (n < 0) continue;
     days.erase(std::remove_if(days.begin(), days.end(), [&](const Day& d) { return d.number == n; }), days.end());

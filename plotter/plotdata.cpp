@@ -6,8 +6,8 @@
 #include <map>
 
 #include "velt/lib/dates.h"
-#include "velt/lib/input.h"
 #include "velt/lib/text.h"
+#include "velt/lib/weights.h"
 #include "velt/userdata/userdata.h"
 
 namespace velt {
@@ -55,7 +55,7 @@ std::vector<std::string> Items(const std::string& line) {
 
 double Goal(const std::vector<std::string>& items, size_t i) {
   if (i >= items.size()) return kNoValue;
-  double v = RecordValue(CleanText(items[i], 2));
+  double v = RecordValue(WithoutBlanks(items[i]));
   return HasValue(v) && v > 0 ? v : kNoValue;
 }
 

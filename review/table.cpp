@@ -13,6 +13,7 @@
 #include "velt/lib/input.h"
 #include "velt/lib/itemline.h"
 #include "velt/lib/text.h"
+#include "velt/lib/weights.h"
 #include "velt/lib/windows.h"
 #include "velt/userdata/userdata.h"
 
@@ -229,8 +230,8 @@ std::string PadLeading(const std::string& v, int width) { return RightAligned(v,
 // A typed date is a day of the calendar as mm/dd/yy; an empty field erases
 // the day, and the date the row showed (whatever the file held) is kept.
 bool DateFieldTakes(const std::string& typed, const std::string& shown) {
-  std::string date = CleanText(typed, 2);
-  return date.empty() || date == CleanText(shown, 2) || DateEntryProblem(date).empty();
+  std::string date = WithoutBlanks(typed);
+  return date.empty() || date == WithoutBlanks(shown) || DateEntryProblem(date).empty();
 }
 
 // The one line that refuses a typed date, in a window of its own clear of
@@ -302,16 +303,16 @@ void EditRow(ReviewState& s) {
   std::string weight = r.weight;
   if (s.KiloMode) weight = weightReached ? PoundsOfKilogramField(r.kilos, stored[1]) : stored[1];
   // The length is that of the date without the blanks the field added.
-  std::string date = CleanText(r.date, 2);
-  if (date == CleanText(shownDate, 2) && !(ToShownDate(stored[0]) == stored[0] && IsCalendarDate(stored[0]))) {
+  std::string date = WithoutBlanks(r.date);
+  if (date == WithoutBlanks(shownDate) && !(ToShownDate(stored[0]) == stored[0] && IsCalendarDate(stored[0]))) {
     // Left as shown: the date goes back as stored, also one that names no
     // day (26/13/45 shows as it is, and turned it would become 45/26/13).
     // Only a date of the old mm/dd/yy form is turned.
-    date = CleanText(stored[0], 2);
+    date = WithoutBlanks(stored[0]);
   } else if (date.size() == 8) {
     date = ToStoredDate(date);
   }
-  line = CleanText(BuildDayRecord(date, weight, r.sums), 2);
+  line = WithoutBlanks(BuildDayRecord(date, weight, r.sums));
 }
 
 // ---- the table ---------------------------------------------------------------
@@ -403,7 +404,7 @@ void RunTable(ReviewState& s) {
       // An empty slot, or a record whose date was erased or begins with "/".
       if (line.empty()) continue;
       if (line.size() >= 2 && (line[1] == '/' || line[1] == '\x03')) continue;
-      out.push_back(CleanText(line, 2));
+      out.push_back(WithoutBlanks(line));
     }
     ReplaceFileLines(s.UserFile, out);
   }

@@ -21,10 +21,6 @@ constexpr const char* kLineEnd = "\r\n";
 
 bool SameText(std::string_view a, std::string_view b) { return UpperCase(a) == UpperCase(b); }
 
-bool AllDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // "ANNA.VLT" belongs to ANNA: the stem, a point and an extension without
 // a point; "ANNA.X.Y", "ANNA-2.VLT" or "ANNA" do not.
 bool IsFileOf(const std::string& stem, const std::string& name) {
@@ -127,7 +123,7 @@ bool UnpackArchive(const std::string& bytes, BackUpArchive& out) {
     f.name = rest.substr(0, blank);
     std::string size = rest.substr(blank + 1);
     size_t n = 0;
-    if (!AllDigits(size) || std::from_chars(size.data(), size.data() + size.size(), n).ec != std::errc()) return false;
+    if (!IsAllDigits(size) || std::from_chars(size.data(), size.data() + size.size(), n).ec != std::errc()) return false;
     // Only a file of this user (or his chart) comes out of a back-up, each once.
     if (!IsPlainFileName(f.name) || !BelongsTo(a.userStem, f.name)) return false;
     for (const ArchivedFile& earlier : a.files)
@@ -153,7 +149,7 @@ std::vector<BackUpEntry> ListBackUps(const std::string& userName) {
     std::string t = name.substr(stem.size());
     if (t[0] != '-' || t[9] != '-' || !SameText(t.substr(12), kBackUpExtension)) continue;
     std::string day = t.substr(1, 8), number = t.substr(10, 2);
-    if (!AllDigits(day) || !AllDigits(number)) continue;
+    if (!IsAllDigits(day) || !IsAllDigits(number)) continue;
     BackUpEntry e;
     e.fileName = name;
     e.madeOn = day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2);

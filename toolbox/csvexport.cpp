@@ -5,8 +5,8 @@
 
 #include "velt/lib/dates.h"
 #include "velt/lib/files.h"
-#include "velt/lib/input.h"
 #include "velt/lib/text.h"
+#include "velt/lib/weights.h"
 #include "velt/toolbox/archive.h"
 #include "velt/userdata/userdata.h"
 
@@ -44,7 +44,7 @@ CsvTable DayRecordsTable(const std::vector<std::string>& records, bool kilograms
   for (const std::string& line : records) {
     if (!IsDayRecord(line)) continue;
     DayRecord r = ReadDayRecord(line);
-    long day = StoredDayNumber(CleanText(r.date, 2));
+    long day = StoredDayNumber(WithoutBlanks(r.date));
     if (day < 0) {
       ++t.unreadable;
       continue;

@@ -9,8 +9,8 @@
 #include "velt/lib/input.h"
 #include "velt/lib/notices.h"
 #include "velt/lib/text.h"
+#include "velt/lib/weights.h"
 #include "velt/toolbox/picklist.h"
-#include "velt/userdata/userdata.h"
 
 namespace velt {
 
@@ -75,7 +75,7 @@ std::string MouseSpeedName(float delay) {
 void SelectUser(ToolboxState& s) {
   Console& con = s.con;
   std::vector<std::string> users = UsersHere();
-  std::string now = CleanText(s.handOver.UserName, 2);
+  std::string now = WithoutBlanks(s.handOver.UserName);
   PickList list;
   list.title = "Select user";
   list.items.push_back("New user...");
@@ -92,7 +92,7 @@ void SelectUser(ToolboxState& s) {
   if (pick < 0) return;
   std::string name = pick == 0 ? AskNewUser(s) : users[static_cast<size_t>(pick - 1)];
   if (name.empty()) return;
-  if (CleanText(name, 2) == now) {
+  if (WithoutBlanks(name) == now) {
     ShowNotice(con, {now + " is the user already."});
     return;
   }

@@ -8,10 +8,10 @@
 #include "velt/lib/input.h"
 #include "velt/lib/notices.h"
 #include "velt/lib/text.h"
+#include "velt/lib/weights.h"
 #include "velt/toolbox/backups.h"
 #include "velt/toolbox/settings.h"
 #include "velt/toolbox/toolboxstate.h"
-#include "velt/userdata/userdata.h"
 
 namespace velt {
 
@@ -102,7 +102,7 @@ void ShowToolboxStatus(ToolboxState& s) {
     t.resize(kStatusCols - 4, ' ');
     QPRINT(con, kStatusRow + r, kStatusCol + 2, t, attr);
   };
-  line(1, "User:     " + CleanText(s.handOver.UserName, 2));
+  line(1, "User:     " + WithoutBlanks(s.handOver.UserName));
   line(2, "Display:  " + s.settings.VideoMode + ", backdrop " + DecimalText(s.settings.BackdropNumber));
   line(3, "Printer:  " + PrinterText(s.settings));
   line(4, std::string("Weights:  ") + (KilogramMode() ? "kilograms" : "pounds   ") +

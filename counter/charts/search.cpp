@@ -11,7 +11,6 @@
 #include "velt/charts/foodtable.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
-#include "velt/lib/input.h"
 #include "velt/lib/itemline.h"
 #include "velt/lib/text.h"
 
@@ -79,7 +78,7 @@ void ScanChart(std::string_view bytes, std::string_view key, std::string& upper,
 }  // namespace
 
 std::string SearchKey(std::string_view typed) {
-  std::string key = UpperCase(CleanText(typed, 2));
+  std::string key = UpperCase(WithoutBlanks(typed));
   for (char& c : key)
     if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) c = '_';
   return LeftText(key, kMaxSearchText);

@@ -387,7 +387,7 @@ void BrowseChart(CounterState& st, std::string fileName) {
   ClearTagList();
   BrowseState b;
   b.fileName = fileName;
-  b.editorMode = UpperCase(CleanText(fileName, 2)) == kEditFile;
+  b.editorMode = UpperCase(WithoutBlanks(fileName)) == kEditFile;
   while (RunBrowse(st, b) == BrowseEnd::StartOver) {
     // After a scale-again the list editor shows the changed list afresh,
     // from page 1, the verbose panel closed.

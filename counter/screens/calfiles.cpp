@@ -9,7 +9,6 @@
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
 #include "velt/lib/handover.h"
-#include "velt/lib/input.h"
 #include "velt/lib/itemline.h"
 #include "velt/lib/text.h"
 
@@ -135,7 +134,7 @@ bool RecallDay(CounterState& st, std::string_view date, DateOrder form) {
   std::string working = WorkingFileName(st);
   std::vector<std::string> block = DayBlock(st, date, form);
   if (!block.empty() && block[0].size() > kDateLength && IsDayHeader(block[0]))
-    st.CounterWeight = CleanText(MidText(block[0], 10), 8);
+    st.CounterWeight = TrimLeading(MidText(block[0], 10));
   if (block.empty()) {
     RemoveFile(working);
     return false;
@@ -256,7 +255,7 @@ void SortCalorieFile(CounterState& st) {
 }
 
 void EraseDayEntries(CounterState& st, std::string d) {
-  d = CleanText(d, 8);
+  d = TrimLeading(d);
   std::string cal = CalorieFileName(st);
   if (FileExists(cal)) {
     std::vector<std::string> lines = ReadLines(cal);
@@ -264,7 +263,7 @@ void EraseDayEntries(CounterState& st, std::string d) {
     kept.reserve(lines.size());
     bool erasing = false;
     for (const std::string& raw : lines) {
-      std::string line = CleanText(raw, 8);
+      std::string line = TrimLeading(raw);
       if (IsDayHeader(line)) {
         erasing = LeftText(line, kDateLength) == d;
         kept.push_back(std::move(line));

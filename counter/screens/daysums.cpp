@@ -32,7 +32,7 @@ double RoundHalfEven(double x) {
 }  // namespace
 
 int ExerciseWeight(std::string_view weightText) {
-  std::string w = CleanText(weightText, 2);
+  std::string w = WithoutBlanks(weightText);
   if (w.empty() || w == "0") return kBaseWeight;
   double d = RoundHalfEven(ComputedValue(NumericValue(w) - kBaseWeight));
   if (d > kWeightSpan) return kBaseWeight + kWeightSpan;

@@ -52,14 +52,14 @@ std::vector<std::string> NonEmptyLines(const char* fileName) {
   std::vector<std::string> lines;
   if (!FileExists(name)) return lines;
   for (std::string& l : ReadLines(name))
-    if (!CleanText(l, 2).empty()) lines.push_back(std::move(l));
+    if (!WithoutBlanks(l).empty()) lines.push_back(std::move(l));
   return lines;
 }
 
 std::vector<std::string> ListedDates() {
   std::vector<std::string> dates = NonEmptyLines(kListedDatesFile);
   if (dates.size() > static_cast<std::size_t>(kListedDays)) dates.resize(kListedDays);
-  for (std::string& d : dates) d = LeftText(CleanText(d, 8), 8);
+  for (std::string& d : dates) d = LeftText(TrimLeading(d), 8);
   return dates;
 }
 
@@ -164,7 +164,7 @@ std::string EnterCounterDate(CounterState& st, const std::string& displayDate) {
   bool cancelled = DateFieldCancelled(con, field, st.CounterDate, [&](const std::string& stepped) {
     if (IsCalendarDate(stepped)) offered = stepped;
   });
-  std::string date = cancelled ? offered : CleanText(field.text, 2);
+  std::string date = cancelled ? offered : WithoutBlanks(field.text);
   if (!IsCalendarDate(date)) date = offered;
   SetTextPair(con, 7, 1);
   PrintAt(con, kDateFieldRow, kDateFieldCol, std::string(kDateFieldLength, ' '));

@@ -85,7 +85,7 @@ void ScaleAgain(CounterState& st, const BrowseState& b) {
       if (f == 0) continue;
       e.factor = DecimalText(ComputedValue(f * NumericValue(e.factor)));
     }
-    kept.push_back(JoinListEntry(e.itemLine, CleanText(e.factor, 2)));
+    kept.push_back(JoinListEntry(e.itemLine, WithoutBlanks(e.factor)));
     ++entriesKept;
   }
   // The whole list is replaced in one step: a failure leaves the list as it

@@ -86,7 +86,7 @@ std::string RevisionLineWeight(const std::string& userName) {
   UserFile u = ReadUserFile(userName);
   if (!u.found || !IsCurrentRevision(u.revisionLine)) return "";
   std::vector<std::string> values = RevisionLineValues(u.revisionLine);
-  return values.size() > kRevisionWeightValue ? CleanText(values[kRevisionWeightValue], 2) : "";
+  return values.size() > kRevisionWeightValue ? WithoutBlanks(values[kRevisionWeightValue]) : "";
 }
 
 // A weight revised in the review table stands in the user data file only;
@@ -142,7 +142,7 @@ void StartUp(CounterState& st) {
     progress.Step(" Recalling today's cal data ");
     if (!RecallDay(st)) st.CounterWeight = LatestStoredWeight(st);
   }
-  if (CleanText(st.CounterWeight, 2).empty()) st.CounterWeight = RevisionLineWeight(st.UserName);
+  if (WithoutBlanks(st.CounterWeight).empty()) st.CounterWeight = RevisionLineWeight(st.UserName);
   if (st.CounterWeight.empty()) st.CounterWeight = kDefaultWeight;
   progress.Close();
 

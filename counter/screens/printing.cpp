@@ -209,7 +209,7 @@ void PrintDayReport(CounterState& st) {
   Console& con = st.con;
   DisplaySettings settings;
   ReadSettingsFile(st.UserName, settings);
-  std::string type = CleanText(settings.PrinterType, 2);
+  std::string type = WithoutBlanks(settings.PrinterType);
   if (type.empty()) type = "NONE";
 
   std::string working = WorkingFileName(st);

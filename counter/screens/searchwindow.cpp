@@ -34,7 +34,7 @@ std::vector<std::string> SearchList() {
 
 bool Listed(const std::vector<std::string>& list, const std::string& resultName) {
   for (const std::string& line : list)
-    if (SameName(CleanText(line, 2), resultName)) return true;
+    if (SameName(WithoutBlanks(line), resultName)) return true;
   return false;
 }
 

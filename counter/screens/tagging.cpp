@@ -96,7 +96,7 @@ void ToggleTag(CounterState& st, BrowseState& b, int line, int page) {
                                         exercise ? FactorSteps::Ones : FactorSteps::Tenths);
   // A field cleared (or holding only blanks) tags nothing: its factor
   // would be stored empty, which counts as 0.
-  if (CleanText(factor, 2).empty()) {
+  if (WithoutBlanks(factor).empty()) {
     WriteFrameByte(st, row);
     RemoveTag(page, line);
   } else {
@@ -142,7 +142,7 @@ void TransferTags(CounterState& st, const BrowseState& b) {
     int k = BrowseState::ItemNumber(r.page, r.line);
     if (k > b.ItemCount()) continue;
     if (!IsListEntry(b.ItemAt(r.page, r.line))) continue;  // no item line: nothing to list
-    entries.push_back(JoinListEntry(b.ItemAt(r.page, r.line), CleanText(r.factor, 2)));
+    entries.push_back(JoinListEntry(b.ItemAt(r.page, r.line), WithoutBlanks(r.factor)));
   }
   if (!entries.empty()) {
     // The day's list with the new entries after it replaces the list in one

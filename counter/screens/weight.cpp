@@ -5,8 +5,8 @@
 #include "velt/lib/display.h"
 #include "velt/lib/input.h"
 #include "velt/lib/text.h"
+#include "velt/lib/weights.h"
 #include "velt/lib/windows.h"
-#include "velt/userdata/userdata.h"
 
 namespace velt {
 
@@ -29,19 +29,13 @@ bool HasDigit(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A plain decimal number: digits with at most one point.
-bool IsPlainNumber(const std::string& text) {
-  return HasDigit(text) && std::count(text.begin(), text.end(), '.') <= 1 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
-}
-
 // The text a field holds as the weight of the mode it is in: blanks
 // dropped; a field that also holds a "/" or a second point counts as the
 // number it starts with.  Empty when the field holds no digit.
 std::string AcceptedText(const std::string& field) {
-  std::string text = CleanText(field, 2);
+  std::string text = WithoutBlanks(field);
   if (!HasDigit(text)) return "";
-  return IsPlainNumber(text) ? text : DecimalText(NumericValue(text));
+  return IsPlainDecimal(text) ? text : DecimalText(NumericValue(text));
 }
 
 void DrawWindows(CounterState& st, bool kilos, const std::string& date) {
@@ -74,7 +68,7 @@ void EnterWeight(CounterState& st, std::string& weight, const std::string& date)
   Console& con = st.con;
   const bool kilos = KilogramMode();
   const WeightField f = kilos ? kKiloField : kPoundField;
-  if (CleanText(weight, 2).empty()) weight = kDefaultWeight;
+  if (WithoutBlanks(weight).empty()) weight = kDefaultWeight;
   std::string text = TrimLeading(kilos ? PoundsToKilograms(weight) : weight);
   const std::string starting = text;
 

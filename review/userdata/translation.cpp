@@ -114,15 +114,15 @@ Translation TranslateOldFile(const std::vector<std::string>& lines, int revision
     if (h == 4) value = OldDateToStored(value);
     if (h < kOldHeaderFields) header += "," + value;  // h9 is not carried over
   }
-  t.lines.push_back(CleanText(header, 2));
+  t.lines.push_back(WithoutBlanks(header));
 
   while (next < fields.size()) {
     std::string date = read();
     std::string weight = read();
     DaySums sums;
     if (revision == 1) {
-      date = CleanText(date, 8);
-      weight = CleanText(weight, 8);
+      date = TrimLeading(date);
+      weight = TrimLeading(weight);
     } else {
       sums[daysum::FoodCals] = read();
       sums[daysum::Fat] = FatGrams(read());
@@ -130,7 +130,7 @@ Translation TranslateOldFile(const std::vector<std::string>& lines, int revision
       if (sums[daysum::FoodCals].find('/') != std::string::npos) t.wrongRevision = true;
     }
     if (!CanBeOldDate(date)) t.wrongRevision = true;
-    t.lines.push_back(CleanText(BuildDayRecord(OldDateToStored(date), weight, sums), 2));
+    t.lines.push_back(WithoutBlanks(BuildDayRecord(OldDateToStored(date), weight, sums)));
   }
   return t;
 }

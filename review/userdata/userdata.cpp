@@ -7,7 +7,6 @@
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
 #include "velt/lib/handover.h"
-#include "velt/lib/input.h"
 #include "velt/lib/itemline.h"
 #include "velt/lib/text.h"
 
@@ -56,22 +55,6 @@ std::string WithStoredDateForm(const std::string& line) {
 std::string DateKey(const std::string& record) {
   size_t open = record.find(kRecordOpen);
   return MidText(record, static_cast<long>(open) + 2, kDateKeyLength);
-}
-
-// The digits of a whole-number text raised by one ("99" -> "100",
-// " 9" -> " 10", "" -> "1", "-99" -> "-100": the size grows, the sign stays).
-std::string RaiseWholePart(std::string whole) {
-  size_t i = whole.size();
-  while (i > 0 && whole[i - 1] == '9') {
-    whole[i - 1] = '0';
-    --i;
-  }
-  if (i > 0 && whole[i - 1] >= '0' && whole[i - 1] <= '8') {
-    ++whole[i - 1];
-    return whole;
-  }
-  whole.insert(i, 1, '1');
-  return whole;
 }
 
 }  // namespace
@@ -242,44 +225,5 @@ void SettlePendingRecords(const std::string& userName) {
   }
   RemoveFile(pendingFile);
 }
-
-std::string RoundOneDecimal(const std::string& numberText) {
-  size_t point = numberText.find('.');
-  if (point == std::string::npos) return numberText;
-  // A number in exponent form is no weight; it is passed on as it is.
-  if (numberText.find_first_of("EeDd") != std::string::npos) return TrimLeading(numberText);
-  std::string whole = numberText.substr(0, point);
-  std::string digits;
-  for (size_t i = point + 1; i < numberText.size() && numberText[i] >= '0' && numberText[i] <= '9'; ++i)
-    digits += numberText[i];
-  if (digits.empty()) return TrimLeading(numberText);
-  char first = digits[0];
-  if (digits.size() >= 2 && digits[1] >= '5') {
-    if (first == '9') {
-      first = '0';
-      whole = RaiseWholePart(whole);
-    } else {
-      ++first;
-    }
-  }
-  return TrimLeading(whole + "." + first);
-}
-
-std::string PoundsToKilograms(const std::string& pounds) {
-  return RoundOneDecimal(DecimalText(NumericValue(pounds) / kPoundsPerKilogram));
-}
-
-std::string KilogramsToPounds(const std::string& kilograms) {
-  return RoundOneDecimal(DecimalText(NumericValue(kilograms) * kPoundsPerKilogram));
-}
-
-std::string PoundsOfKilogramField(const std::string& kilograms, const std::string& storedPounds) {
-  std::string pounds = KilogramsToPounds(kilograms);
-  bool unchanged = NumericValue(kilograms) == NumericValue(PoundsToKilograms(storedPounds));
-  if (unchanged && NumericValue(pounds) != NumericValue(storedPounds)) return storedPounds;
-  return pounds;
-}
-
-bool KilogramMode() { return FileExists(kKilogramFlagFile); }
 
 }  // namespace velt

@@ -9,7 +9,6 @@
 
 #include "scenario.h"
 #include "shippeddata.h"
-#include "velt/lib/input.h"
 #include "velt/lib/itemline.h"
 #include "velt/lib/text.h"
 #include "velt/userdata/userdata.h"

@@ -12,6 +12,7 @@
 #include "velt/lib/files.h"
 #include "velt/lib/input.h"
 #include "velt/lib/itemline.h"
+#include "velt/lib/text.h"
 #include "velt/lib/windows.h"
 
 namespace velt {
@@ -241,7 +242,7 @@ TEST(Tagging, TheScaleFactorField) {
       ASSERT_TRUE(b.s.Exists("ANNA.T01"));
       Lines t01 = b.s.Lines("ANNA.T01");
       ASSERT_EQ(t01.size(), 2u);
-      EXPECT_EQ(SplitListEntry(t01[1]).factor, CleanText(c.stored, 2));
+      EXPECT_EQ(SplitListEntry(t01[1]).factor, WithoutBlanks(c.stored));
     } else {
       EXPECT_FALSE(b.s.Exists("ANNA.T01"));
     }

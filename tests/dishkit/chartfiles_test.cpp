@@ -43,14 +43,6 @@ TEST(ChartNames, Titles) {
 }
 
 TEST(ChartItems, TypedFieldsAreChecked) {
-  EXPECT_TRUE(IsNumberText("150"));
-  EXPECT_TRUE(IsNumberText("-1.5"));
-  EXPECT_TRUE(IsNumberText(".5"));
-  EXPECT_FALSE(IsNumberText("."));
-  EXPECT_FALSE(IsNumberText("1.2.3"));
-  EXPECT_FALSE(IsNumberText("12a"));
-  EXPECT_FALSE(IsNumberText(""));
-
   EXPECT_EQ(StoredField("Bread, rye"), "Bread\x15 rye");
   EXPECT_EQ(StoredField(std::string("a\x01\x02\r\n\xFE" "b")), "ab");
 

@@ -147,12 +147,6 @@ TEST_F(InputTest, EditTextEscRestoresTheInitialText) {
   EXPECT_EQ(s.Text(3, 5, 8), "12/21/93");
 }
 
-TEST(CleanTextTest, Masks) {
-  EXPECT_EQ(CleanText(" A b\tC ", 2), "AbC");
-  EXPECT_EQ(CleanText(" A b\tC ", 8), "A b\tC ");
-  EXPECT_EQ(CleanText("\t\t x", 8), "x");
-}
-
 TEST(ShowHelp, ShowsWholeLinesAndCarriesALongerOneOverAtABlank) {
   testing::Scenario s;
   Console con(s.machine);

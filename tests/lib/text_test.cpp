@@ -69,6 +69,47 @@ TEST(SlicesTest, NeverReadOutsideTheText) {
   EXPECT_EQ(UpperCase("anna b."), "ANNA B.");
 }
 
+TEST(BlanksTest, AllOfThemOrThoseAtTheStart) {
+  EXPECT_EQ(WithoutBlanks(" A b\tC "), "AbC");
+  EXPECT_EQ(WithoutBlanks(" \t "), "");
+  EXPECT_EQ(TrimLeading(" A b\tC "), "A b\tC ");
+  EXPECT_EQ(TrimLeading("\t\t x"), "x");
+}
+
+TEST(NumberShapeTest, DigitsPlainAndSignedDecimals) {
+  struct Case {
+    const char* text;
+    bool digits, plain, signedDecimal;
+  } cases[] = {
+      {"150", true, true, true},    {"007", true, true, true},     {"149.5", false, true, true},
+      {".5", false, true, true},    {"5.", false, true, true},     {".", false, false, false},
+      {"", false, false, false},    {"1.2.3", false, false, false}, {"12a", false, false, false},
+      {" 150", false, false, false}, {"150 ", false, false, false}, {"-1.5", false, false, true},
+      {"+.5", false, false, true},  {"-", false, false, false},    {"+-5", false, false, false},
+      {"-.", false, false, false},  {"1e5", false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsAllDigits(c.text), c.digits) << '"' << c.text << '"';
+    EXPECT_EQ(IsPlainDecimal(c.text), c.plain) << '"' << c.text << '"';
+    EXPECT_EQ(IsSignedDecimal(c.text), c.signedDecimal) << '"' << c.text << '"';
+  }
+}
+
+TEST(RoundOneDecimalTest, CutAfterTheFirstDecimalAndRoundedByTheNext) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {" 68.18181818181818", "68.2"}, {" 67.99999999999999", "68.0"}, {" 99.95454545454545", "100.0"},
+      {" 68.96", "69.0"},             {" 99.96", "100.0"},            {" 68.94", "68.9"},
+      {" 68.5", "68.5"},              {" 68.45", "68.5"},             {" .96", "1.0"},
+      {" .04", ".0"},                 {"-5.55", "-5.6"},              {"-99.96", "-100.0"},
+      {" 100", " 100"},               {"100", "100"},                 {" 68.", "68."},
+      {" 1.5E+20", "1.5E+20"},  // an exponent form is passed on, not cut to 1.5
+  };
+  for (const Case& c : cases) EXPECT_EQ(RoundOneDecimal(c.in), c.out) << '"' << c.in << '"';
+}
+
 // A user's terminal may set a locale that writes decimals with a comma;
 // the numbers the suite reads and writes (files split at commas) must not
 // follow it.

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "scenario.h"
-#include "velt/lib/input.h"
 #include "velt/lib/windows.h"
 
 namespace velt {

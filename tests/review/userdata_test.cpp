@@ -64,54 +64,11 @@ TEST(UserDataTest, EmptyFieldsReadZero) {
   EXPECT_EQ(ReadDayRecord("some text").date, "");
 }
 
-TEST(UserDataTest, RoundOneDecimal) {
-  struct Case {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {" 68.18181818181818", "68.2"}, {" 67.99999999999999", "68.0"}, {" 99.95454545454545", "100.0"},
-      {" 68.96", "69.0"},             {" 99.96", "100.0"},            {" 68.94", "68.9"},
-      {" 68.5", "68.5"},              {" 68.45", "68.5"},             {" .96", "1.0"},
-      {" .04", ".0"},                 {"-5.55", "-5.6"},              {"-99.96", "-100.0"},
-      {" 100", " 100"},               {"100", "100"},                 {" 68.", "68."},
-      {" 1.5E+20", "1.5E+20"},  // an exponent form is passed on, not cut to 1.5
-  };
-  for (const Case& c : cases) EXPECT_EQ(RoundOneDecimal(c.in), c.out) << '"' << c.in << '"';
-}
-
-void ExpectPoundsAndKilograms() {
-  struct Case {
-    const char* pounds;
-    const char* kilograms;
-  } toKg[] = {{"219.9", "100.0"}, {"149.6", "68.0"}, {"150", "68.2"}, {"220", "100.0"}, {"", "0"}};
-  for (const Case& c : toKg) EXPECT_EQ(PoundsToKilograms(c.pounds), c.kilograms) << c.pounds;
-  struct Back {
-    const char* kilograms;
-    const char* pounds;
-  } toLb[] = {{"68.0", "149.6"}, {"68", "149.6"}, {"100", "220"}, {"68.2", "150.0"}, {"45.5", "100.1"}};
-  for (const Back& c : toLb) EXPECT_EQ(KilogramsToPounds(c.kilograms), c.pounds) << c.kilograms;
-}
-
-TEST(UserDataTest, PoundsAndKilograms) { ExpectPoundsAndKilograms(); }
-
-// A weight goes into a record that is split at commas: under a locale that
-// writes decimals with a comma it is still written with a point.
-TEST(UserDataTest, WeightsUnderACommaDecimalLocale) {
+// A field is read with a point for its decimals whatever the user's locale.
+TEST(UserDataTest, FieldValueUnderACommaDecimalLocale) {
   testing::CommaDecimalLocale comma;
   ASSERT_TRUE(comma.active);
-  ExpectPoundsAndKilograms();
-  EXPECT_EQ(RoundOneDecimal(" 68.18181818181818"), "68.2");
   EXPECT_EQ(FieldValue(".5"), 0.5);
-}
-
-TEST(UserDataTest, KilogramModeFollowsTheFlagFile) {
-  Scenario s;
-  EXPECT_FALSE(KilogramMode());
-  s.WriteFile("kgx.dat", {"x"});
-  EXPECT_TRUE(KilogramMode());
-  s.WriteRaw("kgx.dat", "");  // an empty flag file counts as missing and goes
-  EXPECT_FALSE(KilogramMode());
-  EXPECT_FALSE(s.Exists("kgx.dat"));
 }
 
 TEST(UserDataTest, ReadUserFileSkipsEmptyLines) {

@@ -59,10 +59,6 @@ std::string NewChartHeader(const std::string& title);
 // that could break the line (marker bytes, CR, LF, other control bytes).
 std::string StoredField(const std::string& typed);
 
-// True for a number text the readers take whole: an optional sign, digits
-// with at most one point, at least one digit.
-bool IsNumberText(const std::string& text);
-
 // Why an item cannot be stored ("" when it can): a name, every text
 // within its column, every number field empty or a number that fits its
 // column; in the exercise chart ITEM is "Exercise".

@@ -1,5 +1,5 @@
 // Keys, the mouse and the menus: the key reader that merges keyboard and
-// mouse, the light-bar menu, the one-line text editor and the text filter.
+// mouse, the light-bar menu, and the one-line text editor.
 #pragma once
 
 #include <array>
@@ -119,8 +119,5 @@ bool DateFieldCancelled(Console& con, EditField& field, const std::string& fallb
 inline constexpr int kDateHintRow = 7;
 // How long a date entry shows the date it took before its window closes.
 inline constexpr double kDateAcceptPause = 0.25;
-
-// Mask 2: every blank and tab removed.  Mask 8: leading blanks and tabs.
-std::string CleanText(std::string_view text, int mask);
 
 }  // namespace velt

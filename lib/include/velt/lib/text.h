@@ -15,6 +15,14 @@ std::string NumberText(double value);
 // NumberText without its leading blank: the decimal text the files store.
 std::string DecimalText(double value);
 
+// A number text to one decimal, as weights and their sums are shown: cut
+// after the first digit behind the point, that digit raised when the next
+// is 5 or more, leading blanks dropped (" 68.18181818181818" -> "68.2",
+// " 99.96" -> "100.0", "-5.55" -> "-5.6").  A text without a point is
+// given back as it is (" 100"), one in exponent form without its leading
+// blanks.
+std::string RoundOneDecimal(std::string_view numberText);
+
 // The locale-free conversions under the two above, for the few places
 // that need another form: `digits` significant digits in the shorter of
 // plain and exponent form ("1.5E+20"); `decimals` digits after the point
@@ -41,10 +49,20 @@ std::string LeftText(std::string_view text, long n);
 std::string RightText(std::string_view text, long n);
 std::string MidText(std::string_view text, long p, long n = -1);
 
-// Removes blanks and tabs from the start.
+// Removes blanks and tabs from the start; the rest stays as it was.
 std::string TrimLeading(std::string_view text);
+// Removes every blank and every tab (" A b\tC " -> "AbC").
+std::string WithoutBlanks(std::string_view text);
 // Removes blanks and tabs from the start and blanks from the end.
 std::string TrimBlanks(std::string_view text);
+
+// The shapes of a number as typed, nothing else in the text (no blank):
+// one digit or more ("007"); a plain decimal, digits with at most one point
+// and at least one digit ("150", "149.5", ".5", "5."); the same with a "+"
+// or "-" in front ("-5", "+.5").
+bool IsAllDigits(std::string_view text);
+bool IsPlainDecimal(std::string_view text);
+bool IsSignedDecimal(std::string_view text);
 
 // A text in a column of width characters: cut to it, and filled with
 // blanks on the right (PadText) or on the left (RightAligned).

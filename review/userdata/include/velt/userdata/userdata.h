@@ -1,7 +1,6 @@
 // The user data file "<name>.VLT": the revision line and one day record a
 // line (date, weight in pounds, exercise calories and the eight food sums),
-// the tidy pass that keeps it sorted and one record per date, and the
-// pound/kilogram conversions of kilogram mode.
+// and the tidy pass that keeps it sorted and one record per date.
 #pragma once
 
 #include <array>
@@ -14,8 +13,6 @@
 namespace velt {
 
 inline constexpr const char* kRevision3 = "V3.0";
-// Weights are stored in pounds; kilograms are pounds divided by this.
-inline constexpr double kPoundsPerKilogram = 2.2;
 
 // The nine sums of a day record in file order: exercise calories, food
 // calories, protein, carbohydrate, fat, cholesterol, sodium, potassium,
@@ -32,16 +29,6 @@ inline constexpr int ExerciseCals = 0, FoodCals = 1, Protein = 2, Carbohydrate =
 // nine sums.  Values are written as given (writers clean them first).
 std::string BuildDayRecord(const std::string& date, const std::string& weight, const DaySums& sums);
 void TidyUserFile(const std::string& userName);
-std::string RoundOneDecimal(const std::string& numberText);
-std::string PoundsToKilograms(const std::string& pounds);
-std::string KilogramsToPounds(const std::string& kilograms);
-// The pounds to store from a weight field in kilogram mode, given the
-// pounds stored before.  Kilograms left as shown never change the stored
-// value: 100 lb shows as 45.5 kg, which would come back as 100.1 lb, so
-// 100 stays; 150 lb shows as 68.2 kg, which gives 150.0, the same value.
-std::string PoundsOfKilogramField(const std::string& kilograms, const std::string& storedPounds);
-// True while FileExists finds "kgx.dat".
-bool KilogramMode();
 
 // ---- reading ------------------------------------------------------------
 
