@@ -76,7 +76,9 @@ bool AskText(Console& con, const std::string& caption, const std::string& label,
 bool ChooseChart(DishkitState& s, const std::string& caption, std::string& stem, std::string& title) {
   Console& con = s.con;
   const std::vector<IndexEntry>& charts = s.index.entries;
-  OpenWindow(con, 1, 18, static_cast<int>(charts.size()) + 6, 46, PairAttr(con, 4, 5), 2, 2, 0);
+  // The index holds at most 20 charts: with the new chart's item, a blank
+  // row and the frame the window ends on row 25.
+  OpenWindow(con, 1, 18, static_cast<int>(charts.size()) + 5, 46, PairAttr(con, 4, 5), 2, 2, 0);
   WriteTitle(con, 2, "[ " + caption + " ]");
   WriteTitle(con, 5, "[ <ESC> back ]");
   LetterList menu;

@@ -24,19 +24,12 @@ namespace velt {
 
 namespace {
 
-long faultCountdown = -1;
-long faultBytesWritten = 0;
+// The step check a test installed; none in the programs.
+FileStepCheck gStepCheck = nullptr;
 
-// Counts one low-level write, rename or removal towards an injected fault.
-bool FaultNow() {
-  if (faultCountdown < 0) return false;
-  if (faultCountdown == 0) {
-    faultCountdown = -1;
-    return true;
-  }
-  --faultCountdown;
-  return false;
-}
+// Asks it about one low-level write, rename or removal.
+FileStepFault StepFault() { return gStepCheck != nullptr ? gStepCheck() : FileStepFault{}; }
+bool FaultNow() { return StepFault().fail; }
 
 // A file descriptor that is closed on every path.
 struct Fd {
@@ -55,9 +48,9 @@ struct Fd {
 };
 
 void WriteAll(int fd, const std::string& bytes, const std::string& name) {
-  bool fault = FaultNow();
+  FileStepFault fault = StepFault();
   size_t end = bytes.size();
-  if (fault) end = std::min(end, static_cast<size_t>(std::max(0L, faultBytesWritten)));
+  if (fault.fail) end = std::min(end, static_cast<size_t>(std::max(0L, fault.bytesKept)));
   size_t done = 0;
   while (done < end) {
     ssize_t n = ::write(fd, bytes.data() + done, end - done);
@@ -67,7 +60,7 @@ void WriteAll(int fd, const std::string& bytes, const std::string& name) {
     }
     done += static_cast<size_t>(n);
   }
-  if (fault) ThrowFileError(ENOSPC, name);
+  if (fault.fail) ThrowFileError(ENOSPC, name);
 }
 
 // Files the suite creates hold a user's health data: only the user may
@@ -310,6 +303,44 @@ std::string ReadBytes(const std::string& disk, const std::string& name) {
   return bytes;
 }
 
+// The bytes of a file from its start up to the end of its first maxLines
+// lines, or the whole file when it has fewer: the line ends are counted as
+// SplitLines finds them (a LF right after a CR ends no line of its own),
+// so that SplitLines(bytes, maxLines) is the same on these bytes as on the
+// whole file.  Read in growing pieces, so that a first line costs one
+// small read however long the file.  The size limit holds as for a whole
+// read: a file past it is refused, however few lines are asked for.
+std::string ReadFirstLinesBytes(const std::string& disk, const std::string& name, size_t maxLines) {
+  Fd fd(::open(disk.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.fd < 0) ThrowFileError(errno, name);
+  struct stat st;
+  if (::fstat(fd.fd, &st) != 0) ThrowFileError(errno, name);
+  if (S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) TooBigToRead(name);
+  std::string bytes;
+  size_t done = 0, ends = 0, want = 4096;
+  bool afterCr = false;
+  while (ends < maxLines) {
+    bytes.resize(done + want);
+    ssize_t n = ::read(fd.fd, bytes.data() + done, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(errno, name);
+    }
+    if (n == 0) break;
+    for (size_t i = done; i < done + static_cast<size_t>(n) && ends < maxLines; ++i) {
+      char c = bytes[i];
+      if ((c == '\r' || c == '\n') && !(c == '\n' && afterCr)) ++ends;
+      afterCr = c == '\r';
+    }
+    done += static_cast<size_t>(n);
+    if (S_ISREG(st.st_mode) && static_cast<size_t>(n) < want) break;  // the end, as for a whole read
+    if (static_cast<long>(done) > kMaxFileBytes) TooBigToRead(name);   // it grew while being read
+    want = std::min<size_t>(want * 2, 65536);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
 // The scratch copy a new or replacing file is written under before it
 // takes its place: "." + the file's name + "." + six letters and digits
 // that mkstemp picks.
@@ -427,10 +458,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void InjectFileFault(long writesBeforeFault, long bytesWritten) {
-  faultCountdown = writesBeforeFault;
-  faultBytesWritten = bytesWritten;
-}
+void SetFileStepCheck(FileStepCheck check) { gStepCheck = check; }
 
 bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -525,8 +553,10 @@ std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {
     if (p->removed) ThrowFileError(ENOENT, name);
     return SplitLines(p->bytes, maxLines);
   }
-  // Read whole and split where it stands.
-  return SplitLines(ReadBytes(disk, name), maxLines);
+  // Read whole and split where it stands; a read of the first lines only
+  // stops at the end of the last line asked for.
+  if (maxLines == SIZE_MAX) return SplitLines(ReadBytes(disk, name), maxLines);
+  return SplitLines(ReadFirstLinesBytes(disk, name, maxLines), maxLines);
 }
 
 void ReplaceFileLines(const std::string& name, const std::vector<std::string>& lines) {

@@ -89,7 +89,7 @@ KeyPair ReadKeyOrMouseTag(Console& con) { return ReadKeyOrMouseWith(con, true); 
 KeyPair WaitForAnyKeyOrMouse(Console& con) {
   for (;;) {
     KeyPair k = ReadKeyOrMouse(con);
-    if (!k.Null()) return k;
+    if (k.key != 0 || k.scan != 0) return k;
   }
 }
 

@@ -171,7 +171,11 @@ void SaveWorkingList(CounterState& st) {
 void TakeDayWeights(CounterState& st, const std::map<std::string, std::string>& weights) {
   std::string cal = CalorieFileName(st);
   if (weights.empty() || !FileExists(cal)) return;
-  std::vector<std::string> lines = ReadLines(cal);
+  // The lines the rebuild just read, when it could hold them (the table
+  // then follows the change); else the file.
+  std::vector<std::string> read;
+  if (st.LineTable.empty()) read = ReadLines(cal);
+  std::vector<std::string>& lines = st.LineTable.empty() ? read : st.LineTable;
   bool changed = false;
   for (std::string& line : lines) {
     if (!OpensBlock(line)) continue;

@@ -132,11 +132,12 @@ void StartUp(CounterState& st) {
   // recompute stay listed, beside the day of a leftover working list.
   MergeLeftoverWorkingList(st);
   std::vector<std::string> pending = ReadIfThere(kModifiedDatesFile);
-  FollowRecordedWeights(st, pending);
 
   if (FileExists(cal)) {
     progress.Step("    Checking Active Dates   ");
     RebuildDateLists(st);
+    // On the lines the rebuild read: the file is read once for both.
+    FollowRecordedWeights(st, pending);
     progress.Step("    Sorting Calorie Data    ");
     SortCalorieFile(st);
     progress.Step(" Recalling today's cal data ");

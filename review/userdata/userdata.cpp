@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "velt/lib/dates.h"
 #include "velt/lib/errors.h"
@@ -168,15 +169,11 @@ void TidyUserFile(const std::string& userName) {
   WriteUserFile(userName, u.revisionLine, TidiedRecords(u.records));
 }
 
-void StoreDayRecords(const std::string& userName, const std::vector<std::string>& records) {
-  std::vector<std::string> added;
-  for (const std::string& r : records)
-    if (!r.empty()) added.push_back(r);
-  if (added.empty()) {
-    TidyUserFile(userName);
-    return;
-  }
-  UserFile u = ReadUserFile(userName);
+namespace {
+
+// StoreDayRecords with the file already read as `u`; `added` holds no
+// empty record and at least one.
+void StoreRecordsInto(const std::string& userName, UserFile u, const std::vector<std::string>& added) {
   if (!u.found && FileSize(UserFileName(userName)) > 0) {
     // A file the file test does not see but that holds text is added to,
     // never made anew (AppendDayRecords), then tidied.
@@ -189,8 +186,8 @@ void StoreDayRecords(const std::string& userName, const std::vector<std::string>
   WriteUserFile(userName, u.revisionLine, TidiedRecords(u.records));
 }
 
-bool HoldsDayRecords(const std::string& userName, const std::vector<std::string>& records) {
-  UserFile u = ReadUserFile(userName);
+// HoldsDayRecords for the file as read into `u`.
+bool RecordsHeld(const UserFile& u, const std::vector<std::string>& records) {
   std::unordered_set<std::string> held(u.records.begin(), u.records.end());
   std::unordered_set<std::string> dates;
   // Of two records of one date only the later goes in.
@@ -202,14 +199,34 @@ bool HoldsDayRecords(const std::string& userName, const std::vector<std::string>
   return true;
 }
 
+}  // namespace
+
+void StoreDayRecords(const std::string& userName, const std::vector<std::string>& records) {
+  std::vector<std::string> added;
+  for (const std::string& r : records)
+    if (!r.empty()) added.push_back(r);
+  if (added.empty()) {
+    TidyUserFile(userName);
+    return;
+  }
+  StoreRecordsInto(userName, ReadUserFile(userName), added);
+}
+
+bool HoldsDayRecords(const std::string& userName, const std::vector<std::string>& records) {
+  return RecordsHeld(ReadUserFile(userName), records);
+}
+
 void SettlePendingRecords(const std::string& userName) {
   std::string pendingFile = kPendingRecordsFile;
   if (!FileExists(pendingFile)) return;
+  // The file is read once: its revision, the records it holds, and what
+  // the pending records are put in with.
   UserFile u = ReadUserFile(userName);
   if (u.found && !IsCurrentRevision(u.revisionLine)) return;
   std::vector<std::string> pending = ReadLines(pendingFile);
   std::erase(pending, std::string());
-  if (!HoldsDayRecords(userName, pending)) StoreDayRecords(userName, pending);
+  // Not all held: at least one pending record goes in.
+  if (!RecordsHeld(u, pending)) StoreRecordsInto(userName, std::move(u), pending);
   // A list of days beside the records is the same exit's when each of its
   // days has a record here (a day without a block makes none, and its list
   // stays for the counter's next start, which recomputes it harmlessly).

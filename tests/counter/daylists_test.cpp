@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "counterfixture.h"
+#include "filefault.h"
 #include "itemfixture.h"
 #include "scenario.h"
 #include "velt/counter/calfiles.h"
@@ -18,6 +19,7 @@ namespace velt {
 namespace {
 
 using testing::Entry;
+using testing::InjectFileFault;
 using testing::ItemSpec;
 using testing::Scenario;
 using testing::StartCounterState;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "filefault.h"
 #include "itemfixture.h"
 #include "scenario.h"
 #include "velt/lib/dates.h"
@@ -21,6 +22,7 @@ namespace velt {
 namespace {
 
 using testing::Entry;
+using testing::InjectFileFault;
 using testing::ItemLine;
 using testing::ItemSpec;
 using testing::Scenario;
@@ -125,6 +127,27 @@ TEST(History, AWeightRevisedInTheReviewTableIsTheOneCountedNext) {
   s.Run("v302", {"ANNA"});
   EXPECT_EQ(s.Lines("ANNA.CAL").front(), "93/12/21,197");
   EXPECT_EQ(s.Lines("ANNA.VLT"), (Lines{"V3.0", BuildDayRecord("93/12/21", "197", sums)}));
+}
+
+// The recorded weights reach a calorie list file the start also sorts:
+// the sorted file, the weight offered and the day record all carry them.
+TEST(History, RecordedWeightsStayInTheFileTheStartSorts) {
+  Scenario s;
+  const DaySums sums{"0", "200", "0", "0", "0", "0", "0", "0", "0"};
+  s.WriteFile("ANNA.CAL", {"93/12/20,150", Entry(Food("Apple", "200")), "93/12/19,150", Entry(Food("Pear", "30"))});
+  s.WriteFile("ANNA.VLT", {"V3.0", BuildDayRecord("93/12/19", "148", sums), BuildDayRecord("93/12/20", "149", sums)});
+  s.WriteFile("temp1.dat", {"ANNA", " 11", "VGA", "12/21/93", "NONE", "3.02b", "4"});
+  s.Then([&] { EXPECT_EQ(s.Text(12, 46, 3), "149") << s.Dump(); });
+  s.Enter().Esc();
+  s.Run("mealtally", {}, "v302");
+  Lines cal = s.Lines("ANNA.CAL");
+  ASSERT_GE(cal.size(), 4u);
+  EXPECT_EQ(Lines(cal.begin(), cal.begin() + 4),
+            (Lines{"93/12/19,148", Entry(Food("Pear", "30")), "93/12/20,149", Entry(Food("Apple", "200"))}));
+  Lines vlt = s.Lines("ANNA.VLT");
+  ASSERT_EQ(vlt.size(), 4u);
+  EXPECT_EQ(ReadDayRecord(vlt[3]).date, "93/12/21");
+  EXPECT_EQ(ReadDayRecord(vlt[3]).weight, "149");
 }
 
 // A chart line without its item marker shows as a blank row: tagging it

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browsefixture.h"
+#include "filefault.h"
 #include "velt/counter/listeditor.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
@@ -18,6 +19,7 @@ namespace velt {
 namespace {
 
 using testing::Browse;
+using testing::InjectFileFault;
 using testing::ItemLine;
 using testing::ItemSpec;
 using testing::NumberedItem;

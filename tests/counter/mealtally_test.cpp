@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "filefault.h"
 #include "itemfixture.h"
 #include "scenario.h"
 #include "velt/counter/calfiles.h"
+#include "velt/headless/nullplatform.h"
 #include "velt/lib/display.h"
 #include "velt/lib/files.h"
 #include "velt/userdata/userdata.h"
@@ -17,6 +19,7 @@ namespace velt {
 namespace {
 
 using testing::Entry;
+using testing::InjectFileFault;
 using testing::ItemSpec;
 using testing::Scenario;
 using Lines = std::vector<std::string>;
@@ -158,8 +161,10 @@ TEST(Mealtally, MonochromeDisplayTypesLoadTheMonochromeTables) {
   Scenario s;
   HandOverFor(s, "12/21/93", "VGA Monochrome");
   s.Then([&] {
-     // The weight window's step texts in (F0, B2) of the monochrome tables.
-     CounterState probe(s.machine);
+     // The weight window's step texts in (F0, B2) of the monochrome tables,
+     // worked out on a state of its own that needs no machine.
+     NullPlatform none;
+     CounterState probe(none);
      LoadMonoTables(probe.con);
      EXPECT_EQ(s.Attr(17, 30), PairAttr(probe.con, 0, 2)) << s.Dump();
    }).Enter().Esc();

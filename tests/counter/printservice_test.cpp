@@ -24,7 +24,7 @@
 #include "scenario.h"
 #include "velt/counter/printing.h"
 #include "velt/lib/display.h"
-#include "velt/terminal_parts/printer.h"
+#include "velt/system/printer.h"
 
 extern char** environ;
 
@@ -171,7 +171,7 @@ TEST_F(PrintService, APostScriptReportArrivesByteForByte) {
   PrinterStatus status = PrinterStatus::Fault;
   s.machine.printerPort = [&](PrintJob& job) {
     sent = job.bytes;
-    return status = term::WriteToPrinter(job);
+    return status = sys::WriteToPrinter(job);
   };
   s.Press("y").Then([&] { EXPECT_TRUE(s.ScreenHas("The report went to veltq.")) << s.Dump(); }).Press(" ");
   PrintDayReport(st);
@@ -191,7 +191,7 @@ TEST_F(PrintService, ADayPrintedFromTheMainMenuReachesTheDefaultQueueAsPostScrip
   s.WriteFile("temp1.dat", {"ANNA", " 11", "VGA", "12/21/93", "PS", "3.02b", "4"});
   s.WriteFile("ANNA.cfg", {"11", "VGA", "PS"});  // no destination of its own
   PrinterStatus status = PrinterStatus::Fault;
-  s.machine.printerPort = [&](PrintJob& job) { return status = term::WriteToPrinter(job); };
+  s.machine.printerPort = [&](PrintJob& job) { return status = sys::WriteToPrinter(job); };
   s.Press("c").Enter().Press("e").Enter().Enter().Esc();  // the counter, a fruit at factor 1
   s.Press("t").Press("p").Then([&] { EXPECT_TRUE(s.ScreenHas("Would you like to send your ANNA.PS data file")) << s.Dump(); });
   s.Press("y").Then([&] {
@@ -212,12 +212,12 @@ TEST_F(PrintService, ADayPrintedFromTheMainMenuReachesTheDefaultQueueAsPostScrip
 TEST_F(PrintService, TheDefaultDestinationTakesAnHpJob) {
   ASSERT_EQ(RunTool({"lpadmin", "-d", "veltq"}), 0);
   std::string job = std::string(kPclSetUp) + "\r\nline\r\n\x0C\r\n";
-  EXPECT_EQ(term::WriteToPrinter(job), PrinterStatus::Ok);
+  EXPECT_EQ(sys::WriteToPrinter(job), PrinterStatus::Ok);
   EXPECT_EQ(Arrived(), job);
 }
 
 TEST_F(PrintService, AQueueTheServiceDoesNotKnowIsAFault) {
-  EXPECT_EQ(term::WriteToPrinter("x\r\n", "no_such_queue"), PrinterStatus::Fault);
+  EXPECT_EQ(sys::WriteToPrinter("x\r\n", "no_such_queue"), PrinterStatus::Fault);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browsefixture.h"
+#include "filefault.h"
 #include "velt/counter/tagging.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
@@ -19,6 +20,7 @@ namespace velt {
 namespace {
 
 using testing::Browse;
+using testing::InjectFileFault;
 using testing::ItemLine;
 using testing::NumberedItem;
 using Lines = std::vector<std::string>;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/charts/search.h"
 #include "velt/dishkit/recipe.h"
@@ -18,6 +19,7 @@
 namespace velt {
 namespace {
 
+using testing::InjectFileFault;
 using testing::Scenario;
 using Lines = std::vector<std::string>;
 
@@ -76,79 +78,78 @@ TEST(Dishes, ALentilStewOfThreeChartsCountedAsOneItem) {
   s.WriteFile("MINE.ANN", {"Mine", kOnion});
 
   s.Press("t").Press("k").Then([&] {
-    EXPECT_TRUE(s.ScreenHas("[ DISHKIT: RECIPES OF ANNA ]")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("No recipes yet"));
+    EXPECT_TRUE(s.RowHas(1, "[ DISHKIT: RECIPES OF ANNA ]"));
+    EXPECT_TRUE(s.RowHas(3, "No recipes yet"));
   });
   s.Press("n").Press("Lentil stew").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("[ RECIPE: Lentil stew ]")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("No ingredients yet"));
+    EXPECT_TRUE(s.RowHas(1, "[ RECIPE: Lentil stew ]"));
+    EXPECT_TRUE(s.RowHas(4, "No ingredients yet"));
   });
   // From a standard chart, with the factor 2.
-  s.Press("a").Press("a").Then([&] { EXPECT_TRUE(s.ScreenHas("B  Legumes")) << s.Dump(); });
-  s.Press("a").Then([&] { EXPECT_TRUE(s.ScreenHas("ADD FROM BEV.DAT: Beverages")) << s.Dump(); });
-  s.Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("Use it with the factor:")) << s.Dump(); });
-  s.Press("2").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("Added to the recipe")) << s.Dump(); });
+  s.Press("a").Press("a").Then([&] { EXPECT_TRUE(s.RowHas(4, "B  Legumes")); });
+  s.Press("a").Then([&] { EXPECT_TRUE(s.RowHas(1, "ADD FROM BEV.DAT: Beverages")); });
+  s.Enter().Then([&] { EXPECT_TRUE(s.RowHas(13, "Use it with the factor:")); });
+  s.Press("2").Enter().Then([&] { EXPECT_TRUE(s.RowHas(18, "Added to the recipe")); });
   s.Esc().Esc();
   // From the user's own chart, as it is.
   s.Press("a").Press("b").Press("a").Enter().Enter().Esc().Esc();
   // Through the suite's search of every chart, with the factor .5.
   s.Press("a").Press("c").Press("lentil").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("ADD FROM SEARCH: LENTIL")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("1 item"));
+    EXPECT_TRUE(s.RowHas(1, "ADD FROM SEARCH: LENTIL"));
+    EXPECT_TRUE(s.RowHas(18, "1 item"));
   });
   s.Enter().Press(".5").Enter().Esc();
   s.Then([&] {
-    EXPECT_TRUE(s.ScreenHas("3 ingredients")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(19, "3 ingredients"));
     int row = s.FindRow("Lentils");
     ASSERT_NE(row, 0);
     EXPECT_NE(s.Row(row).find("    .5"), std::string::npos) << s.Row(row);
     // 124 + 45 + 115 calories, one portion so far.
-    EXPECT_NE(s.Row(21).find("Whole dish       284"), std::string::npos) << s.Dump();
-    EXPECT_NE(s.Row(22).find("One portion      284"), std::string::npos) << s.Dump();
+    EXPECT_TRUE(s.RowsHave(21, {"Whole dish       284", "One portion      284"}));
   });
   s.Press("p").Press("0").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("A dish has at least 1 portion.")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(23, "A dish has at least 1 portion."));
   });
   s.Press("p").Press("4").Enter().Then([&] {
-    EXPECT_NE(s.Row(22).find("One portion       71"), std::string::npos) << s.Dump();
+    EXPECT_TRUE(s.RowHas(22, "One portion       71"));
   });
   // The first save asks for the chart: a new one, "Dishes".
-  s.Press("s").Then([&] { EXPECT_TRUE(s.ScreenHas("+  A new chart")) << s.Dump(); });
+  s.Press("s").Then([&] { EXPECT_TRUE(s.RowHas(4, "+  A new chart")); });
   s.Press("+").Press("Dishes").Enter().Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("Saved: one portion is an item of DISHES.ANN.")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(23, "Saved: one portion is an item of DISHES.ANN."));
   });
   s.Esc().Then([&] {
     int row = s.FindRow("Lentil stew");
     ASSERT_NE(row, 0) << s.Dump();
     EXPECT_NE(s.Row(row).find("DISHES.ANN"), std::string::npos);
   });
-  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("T  dishKit food table editor")) << s.Dump(); });
+  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.RowHas(14, "T  dishKit food table editor")); });
 
   // The counter: its search finds the dish; tag it with 1.5.
   s.Press("c").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("B  Dishes")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(3, "B  Dishes"));
     std::vector<std::string> found = FindMatches(SearchChartFiles("ANNA"), SearchKey("stew"));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(SplitItemLine(found[0])[field::Item], "Lentil stew");
   });
   s.Press("?").Press("stew").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("FOOD TABLE FILE STEW.DAT")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(2, "FOOD TABLE FILE STEW.DAT"));
     int row = s.FindRow("Lentil stew");
     ASSERT_NE(row, 0);
     EXPECT_NE(s.Row(row).find("portion"), std::string::npos);
   });
-  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("B  Dishes")) << s.Dump(); });  // the result, the search
-  s.Press("b").Then([&] { EXPECT_TRUE(s.ScreenHas("Lentil stew")) << s.Dump(); });
+  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.RowHas(3, "B  Dishes")); });  // the result, the search
+  s.Press("b").Then([&] { EXPECT_TRUE(s.RowHas(8, "Lentil stew")); });
   Tag(s, "1.5");
-  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump(); });
+  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.RowHas(8, "MAIN MENU")); });
 
   // Reopen it, make it 5 portions, save again.
   s.Press("t").Press("k").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("Portions: 4")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(2, "Portions: 4"));
     EXPECT_FALSE(s.ScreenHas("no longer match"));
   });
   s.Press("p").Press("5").Enter().Press("s").Then([&] {
-    EXPECT_TRUE(s.ScreenHas("Saved: one portion is an item of DISHES.ANN.")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(23, "Saved: one portion is an item of DISHES.ANN."));
   });
   s.Esc().Esc().Esc().Press("x");
   EXPECT_EQ(s.Run("v302"), (Lines{"v302", "dishkit", "v302", "mealtally", "v302", "dishkit", "v302"}));
@@ -199,18 +200,18 @@ TEST(Dishes, ARecipeWhoseChartsChangedStillOpens) {
   s.WriteFile("bev.dat", {"Beverages", Food("Beef broth", "canned", "70", "1", ".5", "782", "0")});
 
   s.Press("k").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("2 ingredient(s), marked !, no longer match their chart;")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(11, "2 ingredient(s), marked !, no longer match their chart;"));
   });
   s.Press(" ").Then([&] {
     EXPECT_EQ(s.Text(s.FindRow("Beef broth"), 2, 1), "!") << s.Dump();
     EXPECT_EQ(s.Text(s.FindRow("Onion"), 2, 1), "!");
     EXPECT_EQ(s.Text(s.FindRow("Lentils"), 2, 1), " ");
-    EXPECT_TRUE(s.ScreenHas("! 2 no longer match their charts"));
+    EXPECT_TRUE(s.RowHas(19, "! 2 no longer match their charts"));
   });
   // Taking out the ingredient of the chart that is gone and saving.
   s.Scan(keys::Down).Scan(keys::Del).Press("s").Then([&] {
-    EXPECT_TRUE(s.ScreenHas("! 1 no longer matches its chart")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("Saved"));
+    EXPECT_TRUE(s.RowHas(19, "! 1 no longer matches its chart"));
+    EXPECT_TRUE(s.RowHas(23, "Saved"));
   });
   s.Esc().Esc().Esc();
   s.Run("dishkit", {}, "v302");
@@ -242,8 +243,8 @@ TEST(Dishes, AFailedSaveEndsOnTheErrorScreenWithNothingWrittenHalf) {
     bool failed = false;
     s.Press("k").Enter().Press("p").Press("4").Enter().Then([fault] { InjectFileFault(fault); }).Press("s");
     s.Then([&] {
-      failed = s.ScreenHas("Error #");
-      EXPECT_TRUE(failed || s.ScreenHas("Saved")) << s.Dump();
+      failed = s.RowHas(1, "Error #");  // the error screen
+      EXPECT_TRUE(failed || s.RowHas(23, "Saved")) << s.Dump();
     });
     s.Press(" ").Esc().Esc().Esc();
     s.Run("dishkit", {}, "v302");
@@ -270,21 +271,21 @@ TEST(Dishes, BadInputIsToldAndNothingIsWritten) {
   s.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "12/21/93", "NONE", "3.02b", "6"});
   s.Press("k").Press("n").Press("Stew").Enter();
   s.Press("s").Then([&] {
-    EXPECT_TRUE(s.ScreenHas("A recipe needs at least one ingredient.")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("Nothing was saved."));
+    EXPECT_TRUE(s.RowHas(11, "A recipe needs at least one ingredient."));
+    EXPECT_TRUE(s.RowHas(12, "Nothing was saved."));
   });
   s.Press(" ").Press("a").Press("a").Press("c").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("An exercise item is no ingredient.")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(11, "An exercise item is no ingredient."));
   });
   s.Press(" ").Esc().Esc();
   s.Press("a").Press("a").Press("a").Enter().Press("0").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("The factor must be a number above 0.")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(11, "The factor must be a number above 0."));
   });
   s.Press(" ").Enter().Press("9999").Enter().Esc().Esc();  // 62 x 9999
   s.Press("s").Then([&] {
-    EXPECT_TRUE(s.ScreenHas("CALS of one portion, 619938, is wider than its column.")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(11, "CALS of one portion, 619938, is wider than its column."));
   });
-  s.Press(" ").Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("Leave without saving the changes?")) << s.Dump(); });
+  s.Press(" ").Esc().Then([&] { EXPECT_TRUE(s.RowHas(9, "Leave without saving the changes?")); });
   s.Press("y").Esc().Esc();
   s.Run("dishkit", {}, "v302");
   EXPECT_FALSE(s.Exists("ANNA.RCP"));
@@ -299,22 +300,22 @@ TEST(Meals, YesterdaysListSavedAsBreakfastAndTaggedAgain) {
   s.WriteFile("ANNA.CAL", {"93/12/20,150", JoinListEntry(toast, "2"), JoinListEntry(egg, "1.5"),
                            JoinListEntry(kWalk, "1")});
 
-  s.Press("t").Press("m").Then([&] { EXPECT_TRUE(s.ScreenHas("A  12/20/93   3 entries")) << s.Dump(); });
+  s.Press("t").Press("m").Then([&] { EXPECT_TRUE(s.RowHas(3, "A  12/20/93   3 entries")); });
   s.Press("a").Then([&] {
-    EXPECT_TRUE(s.ScreenHas("[ MEAL FROM THE LIST OF 12/20/93 ]")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("2 of 3 entries marked"));
+    EXPECT_TRUE(s.RowHas(1, "[ MEAL FROM THE LIST OF 12/20/93 ]"));
+    EXPECT_TRUE(s.RowHas(18, "2 of 3 entries marked"));
     EXPECT_EQ(s.Char(s.FindRow("Toast"), 2), 0x10);
     EXPECT_EQ(s.Char(s.FindRow("walking"), 2), ' ');
   });
   // The exercise cannot be marked.
-  s.Scan(keys::End).Press(" ").Then([&] { EXPECT_TRUE(s.ScreenHas("An exercise entry is no part of a meal.")) << s.Dump(); });
-  s.Press(" ").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("+  A new chart")) << s.Dump(); });
+  s.Scan(keys::End).Press(" ").Then([&] { EXPECT_TRUE(s.RowHas(11, "An exercise entry is no part of a meal.")); });
+  s.Press(" ").Enter().Then([&] { EXPECT_TRUE(s.RowHas(3, "+  A new chart")); });
   s.Press("+").Press("Breakfast").Enter().Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("2 items saved into BREAKFAS.ANN: Breakfast.")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(11, "2 items saved into BREAKFAS.ANN: Breakfast."));
   });
   s.Press(" ").Esc();
   // The next day: tag each item of the meal once.
-  s.Press("c").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("A  Breakfast")) << s.Dump(); });
+  s.Press("c").Enter().Then([&] { EXPECT_TRUE(s.RowHas(2, "A  Breakfast")); });
   s.Press("a");
   Tag(s, "1");
   s.Scan(keys::Down);
@@ -329,6 +330,30 @@ TEST(Meals, YesterdaysListSavedAsBreakfastAndTaggedAgain) {
   Lines vlt = s.Lines("ANNA.VLT");
   ASSERT_EQ(vlt.size(), 2u);
   EXPECT_EQ(vlt[1], BuildDayRecord("93/12/21", "150", ExpectedSums({{toast, 2}, {egg, 1.5}})));
+}
+
+// With an index of 20 charts the chart list of a save, its "+" item and
+// its frame still end on row 25; the 20th chart can be chosen.
+TEST(Meals, TheChartListOfAFullIndexFitsTheScreen) {
+  Scenario s;
+  WriteCharts(s);
+  Lines index;
+  for (char c = 'A'; c < 'A' + 20; ++c) index.push_back("\x0E" "MEAL" + std::string(1, c) + "\x0F" "Meals " + c + "\x10");
+  s.WriteFile("ANNA.NDX", index);
+  s.WriteFile("ANNA.CAL", {"93/12/20,150", JoinListEntry(kOnion, "2")});
+
+  s.Press("t").Press("m").Press("a").Enter().Then([&] {
+    EXPECT_TRUE(s.RowHas(1, "[ SAVE THE MEAL INTO ]"));
+    EXPECT_EQ(s.FindRow("T  Meals T"), 22) << s.Dump();
+    EXPECT_EQ(s.FindRow("+  A new chart"), 23);
+    EXPECT_EQ(s.Text(24, 19, 44), std::string(44, ' '));
+    EXPECT_EQ(s.FindRow("[ <ESC> back ]"), 25);
+    EXPECT_EQ(s.Char(25, 18), 0xC8) << "the frame's lower corner";
+  });
+  s.Press("t").Then([&] { EXPECT_TRUE(s.RowHas(11, "1 item saved into MEALT.ANN: Meals T.")); });
+  s.Press(" ").Esc().Press("x");
+  s.Run("v302");
+  EXPECT_EQ(s.Lines("MEALT.ANN").size(), 2u);
 }
 
 }  // namespace

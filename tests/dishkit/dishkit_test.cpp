@@ -2,6 +2,7 @@
 // chart index and charts as it leaves them, and v302 started again.
 #include <gtest/gtest.h>
 
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/charts/customcharts.h"
 #include "velt/lib/files.h"
@@ -11,6 +12,7 @@
 namespace velt {
 namespace {
 
+using testing::InjectFileFault;
 using testing::Scenario;
 
 constexpr int kBar = 112;  // MakeAttr(0, 7)
@@ -43,45 +45,45 @@ TEST(DishkitTest, ANewUsersChartWithThreeCopiesReachesTheCounter) {
   Scenario s;
   WriteCharts(s);
   s.Press("t").Then([&] {
-    EXPECT_TRUE(s.ScreenHas("[ DISHKIT: CUSTOM FOOD CHARTS FOR ANNA ]")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("No custom charts yet"));
-    EXPECT_TRUE(s.ScreenHas("EXERCISE.ANN"));
+    EXPECT_TRUE(s.RowHas(1, "[ DISHKIT: CUSTOM FOOD CHARTS FOR ANNA ]"));
+    EXPECT_TRUE(s.RowHas(4, "No custom charts yet"));
+    EXPECT_TRUE(s.RowHas(3, "EXERCISE.ANN"));
   });
   s.Press("a").Press("My breakfast, light").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("MYBREAKF  .ANN")) << s.Dump();  // the proposed file name
+    EXPECT_TRUE(s.RowHas(12, "MYBREAKF  .ANN"));  // the proposed file name
   });
   s.Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("[ MYBREAKF.ANN: My breakfast, light ]")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("0 items"));
+    EXPECT_TRUE(s.RowHas(1, "[ MYBREAKF.ANN: My breakfast, light ]"));
+    EXPECT_TRUE(s.RowHas(18, "0 items"));
   });
-  s.Press("c").Then([&] { EXPECT_TRUE(s.ScreenHas("A  Beverages")) << s.Dump(); });
-  s.Press("a").Then([&] { EXPECT_TRUE(s.ScreenHas("COPY FROM BEV.DAT: Beverages")) << s.Dump(); });
-  s.Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("Copy with the factor:")) << s.Dump(); });
+  s.Press("c").Then([&] { EXPECT_TRUE(s.RowHas(3, "A  Beverages")); });
+  s.Press("a").Then([&] { EXPECT_TRUE(s.RowHas(1, "COPY FROM BEV.DAT: Beverages")); });
+  s.Enter().Then([&] { EXPECT_TRUE(s.RowHas(13, "Copy with the factor:")); });
   s.Press("2").Enter();
   s.Scan(keys::Down).Enter().Press("1.5").Enter();
   s.Scan(keys::Down).Enter().Enter();
-  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("3 items")) << s.Dump(); });
+  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.RowHas(18, "3 items")); });
   s.Esc().Then([&] {
     int row = s.FindRow("A  My breakfast, light");
     EXPECT_NE(row, 0) << s.Dump();
     EXPECT_NE(s.Row(row).find("MYBREAKF.ANN"), std::string::npos);
   });
   s.Esc().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("T  dishKit food table editor")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(14, "T  dishKit food table editor"));
     EXPECT_EQ(s.Attr(8 + 6, 18), kBar);  // back on item 6
   });
   // The calorie counter now shows the custom chart menu with the chart and
   // its Exercise item, and its search finds the copied items.
   s.Press("c").Enter().Then([&] {
-    EXPECT_NE(s.Row(1).find("[ CUSTOM FOOD CHARTS FOR ANNA ]"), std::string::npos) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("A  My breakfast, light"));
-    EXPECT_TRUE(s.ScreenHas("B  Exercise"));
+    EXPECT_TRUE(s.RowHas(1, "[ CUSTOM FOOD CHARTS FOR ANNA ]"));
+    EXPECT_TRUE(s.RowHas(2, "A  My breakfast, light"));
+    EXPECT_TRUE(s.RowHas(3, "B  Exercise"));
   });
   s.Press("?").Press("beer").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("Beer")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(8, "Beer"));
     EXPECT_FALSE(s.ScreenHas("Beef broth"));
   });
-  s.Esc().Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("C  Count calories / view food tables")) << s.Dump(); });
+  s.Esc().Esc().Esc().Then([&] { EXPECT_TRUE(s.RowHas(12, "C  Count calories / view food tables")); });
   s.Press("x");
   EXPECT_EQ(s.Run("v302"), (std::vector<std::string>{"v302", "dishkit", "v302", "mealtally", "v302"}));
 
@@ -107,15 +109,15 @@ TEST(DishkitTest, TheFirstKeyTypedReplacesTheOfferedFileName) {
   Scenario s;
   WriteCharts(s);
   s.Press("t").Press("a").Press("My breakfast").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("MYBREAKF  .ANN")) << "the name offered\n" << s.Dump();
+    EXPECT_TRUE(s.RowHas(12, "MYBREAKF  .ANN")) << "the name offered";
   });
-  s.Press("mybrk").Then([&] { EXPECT_TRUE(s.ScreenHas("mybrk     .ANN")) << "nothing of the offer left\n" << s.Dump(); });
-  s.Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("[ MYBRK.ANN: My breakfast ]")) << s.Dump(); });
-  s.Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("My breakfast")) << s.Dump(); });
+  s.Press("mybrk").Then([&] { EXPECT_TRUE(s.RowHas(12, "mybrk     .ANN")) << "nothing of the offer left"; });
+  s.Enter().Then([&] { EXPECT_TRUE(s.RowHas(1, "[ MYBRK.ANN: My breakfast ]")); });
+  s.Esc().Then([&] { EXPECT_TRUE(s.RowHas(3, "My breakfast")); });
   // An editing key first keeps the offer for editing: End, then two more letters.
-  s.Press("a").Press("Supper").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("SUPPER    .ANN")) << s.Dump(); });
-  s.Scan(keys::End).Press("2").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("[ SUPPER2.ANN: Supper ]")) << s.Dump(); });
-  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.ScreenHas("T  dishKit food table editor")) << s.Dump(); }).Press("x");
+  s.Press("a").Press("Supper").Enter().Then([&] { EXPECT_TRUE(s.RowHas(12, "SUPPER    .ANN")); });
+  s.Scan(keys::End).Press("2").Enter().Then([&] { EXPECT_TRUE(s.RowHas(1, "[ SUPPER2.ANN: Supper ]")); });
+  s.Esc().Esc().Then([&] { EXPECT_TRUE(s.RowHas(14, "T  dishKit food table editor")); }).Press("x");
   EXPECT_EQ(s.Run("v302"), (std::vector<std::string>{"v302", "dishkit", "v302"}));
   EXPECT_EQ(s.Lines("ANNA.NDX"), (std::vector<std::string>{"\x0E" "MYBRK\x0F" "My breakfast\x10",
                                                            "\x0E" "SUPPER2\x0F" "Supper\x10"}));
@@ -128,12 +130,12 @@ TEST(DishkitTest, CopyingFromASearchOfTheStandardCharts) {
   SetUpStarted(s);
   s.WriteFile("ANNA.NDX", {"\x0E" "MINE\x0F" "Mine\x10"});
   s.Enter().Press("c").Press("?").Press("light").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("COPY FROM SEARCH: LIGHT")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("1 item"));
+    EXPECT_TRUE(s.RowHas(1, "COPY FROM SEARCH: LIGHT"));
+    EXPECT_TRUE(s.RowHas(18, "1 item"));
   });
   s.Enter().Press("3").Enter().Esc();
   s.Press("?").Press("zzz").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("No item of the standard charts holds ZZZ.")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(11, "No item of the standard charts holds ZZZ."));
   });
   s.Press(" ").Esc().Esc().Esc();
   s.Run("dishkit", {}, "v302");
@@ -147,21 +149,21 @@ TEST(DishkitTest, CopyingFromASearchOfTheStandardCharts) {
 TEST(DishkitTest, TypingAnExerciseItemWithAllItsFields) {
   Scenario s;
   SetUpStarted(s);
-  s.Scan(keys::End).Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("[ EXERCISE.ANN: Exercise ]")) << s.Dump(); });
+  s.Scan(keys::End).Enter().Then([&] { EXPECT_TRUE(s.RowHas(1, "[ EXERCISE.ANN: Exercise ]")); });
   s.Press("t").Then([&] {
-    EXPECT_TRUE(s.ScreenHas("[ NEW ITEM ]")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("Exercise"));  // ITEM is given
-    EXPECT_TRUE(s.ScreenHas("DESCR1: first description, at most 19 characters"));
+    EXPECT_TRUE(s.RowHas(3, "[ NEW ITEM ]"));
+    EXPECT_TRUE(s.RowHas(4, "Exercise"));  // ITEM is given
+    EXPECT_TRUE(s.RowHas(18, "DESCR1: first description, at most 19 characters"));
   });
   s.Press("Walking, brisk").Enter().Press("3.5 mph").Enter().Press("1").Enter().Press("hour").Enter();
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("CALS: calories, a number of at most 4 characters")) << s.Dump(); });
+  s.Then([&] { EXPECT_TRUE(s.RowHas(18, "CALS: calories, a number of at most 4 characters")); });
   s.Press("4x").Enter();  // refused at once: the form stays on CALS
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("CALS must be a number.")) << s.Dump(); });
+  s.Then([&] { EXPECT_TRUE(s.RowHas(19, "CALS must be a number.")); });
   s.Scan(keys::CtrlEnd).Press("300").Enter();
   for (int i = 0; i < 7; ++i) s.Enter();
   s.Then([&] {
-    EXPECT_TRUE(s.ScreenHas("1 item")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("Exercise, Walking, brisk, 3.5 mph"));
+    EXPECT_TRUE(s.RowHas(18, "1 item"));
+    EXPECT_TRUE(s.RowHas(19, "Exercise, Walking, brisk, 3.5 mph"));
   });
   s.Esc().Esc();
   s.Run("dishkit", {}, "v302");
@@ -182,7 +184,7 @@ TEST(DishkitTest, ReorderRenameEditDeleteAndRemove) {
   s.Press("d").Then([&] {
     EXPECT_EQ(s.Lines("ANNA.NDX"), (std::vector<std::string>{"\x0E" "SECOND\x0F" "Second\x10",
                                                                "\x0E" "FIRST\x0F" "First chart\x10"}));
-    EXPECT_NE(s.Row(4).find("B  First chart"), std::string::npos) << s.Dump();
+    EXPECT_TRUE(s.RowHas(4, "B  First chart"));
     EXPECT_EQ(s.Attr(4, 10), kBar);  // the bar moved with the chart
   });
   s.Press("n").Scan(keys::CtrlEnd).Press("Renamed").Enter().Scan(keys::CtrlEnd).Press("NEWNAME").Enter();
@@ -194,10 +196,10 @@ TEST(DishkitTest, ReorderRenameEditDeleteAndRemove) {
   s.Enter().Enter().Scan(keys::CtrlEnd).Press("Pear").Enter();
   for (int i = 0; i < 12; ++i) s.Enter();
   s.Then([&] { EXPECT_EQ(SplitItemLine(s.Lines("NEWNAME.ANN")[1])[field::Item], "Pear") << s.Dump(); });
-  s.Scan(keys::Down).Scan(keys::Del).Then([&] { EXPECT_TRUE(s.ScreenHas("Remove Beer, all?")) << s.Dump(); });
+  s.Scan(keys::Down).Scan(keys::Del).Then([&] { EXPECT_TRUE(s.RowHas(9, "Remove Beer, all?")); });
   s.Press("y").Then([&] { EXPECT_EQ(s.Lines("NEWNAME.ANN").size(), 2u); });
-  s.Esc().Press("r").Then([&] { EXPECT_TRUE(s.ScreenHas("Remove Renamed from your index?")) << s.Dump(); });
-  s.Press("y").Then([&] { EXPECT_TRUE(s.ScreenHas("Delete its file NEWNAME.ANN too?")) << s.Dump(); });
+  s.Esc().Press("r").Then([&] { EXPECT_TRUE(s.RowHas(9, "Remove Renamed from your index?")); });
+  s.Press("y").Then([&] { EXPECT_TRUE(s.RowHas(9, "Delete its file NEWNAME.ANN too?")); });
   s.Press("y");
   s.Scan(keys::Home).Press("r").Press("y").Press("n");  // the other goes, its file stays
   s.Esc();
@@ -214,23 +216,23 @@ TEST(DishkitTest, NamesThatAreRefused) {
   s.WriteFile("OLD.ANN", {"An old chart of hers", kBeer});
   s.Press("a").Press("Mine").Enter();
   s.Scan(keys::CtrlEnd).Press("VELT").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("VELT is the name of a file of VELTRAM's own.")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(14, "VELT is the name of a file of VELTRAM's own."));
   });
-  s.Scan(keys::CtrlEnd).Press("BEV").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("BEV is the name")) << s.Dump(); });
+  s.Scan(keys::CtrlEnd).Press("BEV").Enter().Then([&] { EXPECT_TRUE(s.RowHas(14, "BEV is the name")); });
   s.Scan(keys::CtrlEnd).Press("A.B").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("A file name holds only A-Z, 0-9 and _.")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(14, "A file name holds only A-Z, 0-9 and _."));
   });
   // A file of that name already here is never overwritten: a chart may be
   // listed as it is, any other file not at all.
   s.Scan(keys::CtrlEnd).Press("TAKEN").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("TAKEN.ANN is already here and is no food chart.")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(11, "TAKEN.ANN is already here and is no food chart."));
   });
   s.Press(" ").Enter().Scan(keys::CtrlEnd).Press("OLD").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("List it in your index as it is?")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(10, "List it in your index as it is?"));
   });
   s.Press("n").Esc();
   s.Press("a").Press("Exercise plan").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("A title may not start with Exercise.")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(14, "A title may not start with Exercise."));
   });
   s.Esc().Esc();
   s.Run("dishkit", {}, "v302");
@@ -247,16 +249,16 @@ TEST(DishkitTest, FilesThatDoNotReadWholeAreWrittenOnlyAfterAConfirm) {
   s.WriteRaw("ANNA.NDX", index);
   std::string chart = "Mine\r\n" + kBroth + "\r\n\x01torn\r\n";
   s.WriteRaw("MINE.ANN", chart);
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("1 line(s) that name no chart")) << s.Dump(); });
-  s.Press(" ").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("does not read whole")) << s.Dump(); });
-  s.Press(" ").Then([&] { EXPECT_TRUE(s.ScreenHas("2 items")) << s.Dump(); });
-  s.Scan(keys::Del).Press("y").Then([&] { EXPECT_TRUE(s.ScreenHas("Write the chart?")) << s.Dump(); });
+  s.Then([&] { EXPECT_TRUE(s.RowHas(11, "1 line(s) that name no chart")); });
+  s.Press(" ").Enter().Then([&] { EXPECT_TRUE(s.RowHas(11, "does not read whole")); });
+  s.Press(" ").Then([&] { EXPECT_TRUE(s.RowHas(18, "2 items")); });
+  s.Scan(keys::Del).Press("y").Then([&] { EXPECT_TRUE(s.RowHas(11, "Write the chart?")); });
   s.Press("n").Then([&] {
     EXPECT_EQ(s.ReadRaw("MINE.ANN"), chart);
-    EXPECT_TRUE(s.ScreenHas("2 items"));
+    EXPECT_TRUE(s.RowHas(18, "2 items"));
   });
   s.Esc().Press("d");  // a move would write the index
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("Write the index?")) << s.Dump(); });
+  s.Then([&] { EXPECT_TRUE(s.RowHas(10, "Write the index?")); });
   s.Press("n").Then([&] { EXPECT_EQ(s.ReadRaw("ANNA.NDX"), index); });
   s.Press("a").Press("Second").Enter().Enter().Press("y");  // written after Yes, its other lines kept
   s.Esc().Esc();
@@ -275,9 +277,9 @@ TEST(DishkitTest, FullIndexAndFullChart) {
   for (int i = 0; i < 300; ++i) chart.push_back(kBeer);
   s.WriteFile("ANNA.NDX", index);
   s.WriteFile("C0.ANN", chart);
-  s.Press("a").Then([&] { EXPECT_TRUE(s.ScreenHas("Your index holds 20 charts")) << s.Dump(); });
-  s.Press(" ").Enter().Press("t").Then([&] { EXPECT_TRUE(s.ScreenHas("A chart holds at most 300 items.")) << s.Dump(); });
-  s.Press(" ").Press("c").Then([&] { EXPECT_TRUE(s.ScreenHas("A chart holds at most 300 items.")) << s.Dump(); });
+  s.Press("a").Then([&] { EXPECT_TRUE(s.RowHas(11, "Your index holds 20 charts")); });
+  s.Press(" ").Enter().Press("t").Then([&] { EXPECT_TRUE(s.RowHas(11, "A chart holds at most 300 items.")); });
+  s.Press(" ").Press("c").Then([&] { EXPECT_TRUE(s.RowHas(11, "A chart holds at most 300 items.")); });
   s.Press(" ").Esc().Esc();
   s.Run("dishkit", {}, "v302");
   EXPECT_EQ(s.Lines("ANNA.NDX"), index);
@@ -296,8 +298,8 @@ TEST(DishkitTest, LongListsKeepTheirFramesOnTheScreen) {
   s.WriteFile("ANNA.NDX", index);
   s.WriteFile("generic.NDX", generic);
   s.Then([&] {
-    EXPECT_NE(s.Row(24).find("[ <ENTER> edit  A add"), std::string::npos) << s.Dump();
-    EXPECT_NE(s.Row(23).find("EXERCISE.ANN"), std::string::npos) << s.Dump();
+    EXPECT_TRUE(s.RowHas(24, "[ <ENTER> edit  A add"));
+    EXPECT_TRUE(s.RowHas(23, "EXERCISE.ANN"));
   });
   s.Enter().Press("c").Then([&] {
     int bottom = s.FindRow("[ <ESC> back ]");
@@ -321,13 +323,11 @@ TEST(DishkitTest, TheMarkedItemIsShownWhole) {
                                          "88.3", "1.8", "0", "3", "1491", "9.9"})});
   s.WriteFile("ANNA.NDX", {"\x0E" "MINE\x0F" "Mine\x10"});
   s.Enter().Press("c").Press("a").Then([&] {
-    EXPECT_TRUE(s.ScreenHas(" Egg duck, whole, raw ")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("QUA 100 UNITS portions CALS 1850")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("SOD 1460 POT 2220 FIB 9.9")) << s.Dump();
+    EXPECT_TRUE(s.RowsHave(19, {" Egg duck, whole, raw ", "QUA 100 UNITS portions CALS 1850", "SOD 1460 POT 2220 FIB 9.9"}));
   });
   s.Scan(keys::Down).Then([&] {
     // A description that ends in a comma is not given a second one.
-    EXPECT_TRUE(s.ScreenHas(" Bananas, dehydrated, or banana powder ")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(19, " Bananas, dehydrated, or banana powder "));
   });
   s.Esc().Esc().Esc().Esc();
   s.Run("dishkit", {}, "v302");
@@ -345,7 +345,7 @@ TEST(DishkitTest, TheDemoUsersIndexIsSwappedWithTheEditorPresent) {
     EXPECT_FALSE(s.Exists("velt.ndd"));
     EXPECT_TRUE(s.Exists("velt.ndx"));
   });
-  s.Press("t").Then([&] { EXPECT_TRUE(s.ScreenHas("A  Left over")) << s.Dump(); });
+  s.Press("t").Then([&] { EXPECT_TRUE(s.RowHas(3, "A  Left over")); });
   s.Press("a").Press("Demo two").Enter().Enter().Esc().Esc();
   s.Press("x");
   EXPECT_EQ(s.Run("v302", {"VELT"}), (std::vector<std::string>{"v302", "dishkit", "v302"}));
@@ -359,7 +359,7 @@ TEST(DishkitTest, AFailedWriteEndsOnTheErrorScreenAndReturnsToV302) {
   Scenario s;
   SetUpStarted(s);
   s.Press("a").Press("Lunch").Then([] { InjectFileFault(0); }).Enter().Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("Error # 61")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(1, "Error # 61"));
   });
   s.Press(" ");
   s.Run("dishkit", {}, "v302");
@@ -370,7 +370,7 @@ TEST(DishkitTest, AFailedWriteEndsOnTheErrorScreenAndReturnsToV302) {
 
 TEST(DishkitTest, RefusesToRunWithoutTheHandOverFile) {
   Scenario s;
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("will not")) << s.Dump(); });
+  s.Then([&] { EXPECT_TRUE(s.RowHas(8, "will not")); });
   s.Press(" ");
   s.Run("dishkit");
   EXPECT_TRUE(s.machine.started.empty());

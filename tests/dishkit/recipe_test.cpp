@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/dishkit/recipe.h"
 #include "velt/lib/errors.h"
@@ -15,6 +16,7 @@
 namespace velt {
 namespace {
 
+using testing::InjectFileFault;
 using testing::Scenario;
 using Lines = std::vector<std::string>;
 

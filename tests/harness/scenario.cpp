@@ -6,19 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
-#include "velt/counter/mealtally.h"
-#include "velt/dishkit/dishkit.h"
+#include "filefault.h"
+#include "programs.h"
 #include "velt/lib/files.h"
-#include "velt/mainprog/v302.h"
-#include "velt/onboard/onboard.h"
 #include "velt/platform/cp437.h"
 #include "velt/platform/program.h"
-#include "velt/plotter/plotter.h"
-#include "velt/review/table.h"
-#include "velt/toolbox/toolbox.h"
 
 namespace velt::testing {
 
@@ -26,17 +22,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// However a test ends (a failed ASSERT, an exception, no Scenario at all),
-// the file fault it armed does not strike the next test of the program.
-struct DisarmFileFaultAfterEachTest : ::testing::EmptyTestEventListener {
-  void OnTestEnd(const ::testing::TestInfo&) override { InjectFileFault(-1); }
-};
-[[maybe_unused]] const bool kDisarmListenerAdded = [] {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new DisarmFileFaultAfterEachTest);
-  return true;
-}();
+// The programs this test program links, by name.
+std::map<std::string, ProgramEntry>& Programs() {
+  static std::map<std::string, ProgramEntry> programs;
+  return programs;
+}
 
 }  // namespace
+
+bool AddProgram(const std::string& name, ProgramEntry entry) {
+  Programs()[name] = entry;
+  return true;
+}
+
+ProgramEntry LinkedProgram(const std::string& name) {
+  auto it = Programs().find(name);
+  return it == Programs().end() ? nullptr : it->second;
+}
 
 Scenario::Scenario() {
   oldDir_ = fs::current_path().string();
@@ -110,16 +112,13 @@ std::vector<std::string> Scenario::RunPrograms(const std::string& program, const
   std::string current = program;
   std::vector<std::string> currentArgs = args;
   for (int i = 0; i <= maxSwitches; ++i) {
-    ProgramEntry entry = nullptr;
-    if (current == "v302") entry = V302Main;
-    else if (current == "mealtally") entry = MealtallyMain;
-    else if (current == "dayreview") entry = DayreviewMain;
-    else if (current == "plotter") entry = PlotterMain;
-    else if (current == "dishkit") entry = DishkitMain;
-    else if (current == "toolbox") entry = ToolboxMain;
-    else if (current == "onboard") entry = OnboardMain;
+    ProgramEntry entry = LinkedProgram(current);
     if (!entry) {
-      ADD_FAILURE() << "no such program of the suite: " << current;
+      if (IsSuiteProgram(current))
+        ADD_FAILURE() << current << " is a program this test program does not link (see PROGRAMS in its"
+                      << " CMakeLists.txt)\n" << Dump();
+      else
+        ADD_FAILURE() << "no such program of the suite: " << current;
       return ran;
     }
     ran.push_back(current);
@@ -170,6 +169,22 @@ std::string Scenario::Dump() const {
 }
 
 bool Scenario::ScreenHas(std::string_view text) const { return FindRow(text) != 0; }
+
+::testing::AssertionResult Scenario::RowsHave(int row, std::initializer_list<std::string_view> texts) const {
+  int r = row;
+  for (std::string_view text : texts) {
+    bool onScreen = r >= 1 && r <= kScreenRows;
+    if (!onScreen || Row(r).find(text) == std::string::npos) {
+      ::testing::AssertionResult failure = ::testing::AssertionFailure();
+      failure << "row " << r << (onScreen ? " does not hold \"" : " is off the screen, for \"")
+              << Cp437ToUtf8(std::string(text)) << "\"";
+      if (int elsewhere = FindRow(text)) failure << " (row " << elsewhere << " does)";
+      return failure << "\n" << Dump();
+    }
+    ++r;
+  }
+  return ::testing::AssertionSuccess();
+}
 
 int Scenario::FindRow(std::string_view text) const {
   for (int r = 1; r <= kScreenRows; ++r)

@@ -7,7 +7,10 @@
 //   s.Run("v302", {"ANNA"});
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +42,8 @@ class Scenario {
   // Runs a program ("v302", "mealtally", "dayreview", "plotter", "dishkit",
   // "toolbox", "onboard") and follows every program switch (with the same
   // cell memory) until a program ends, or until `stopBefore` would be
-  // started.  Returns the programs that ran.  A `Then` check the run never
+  // started.  Each program it runs must be linked into the test program
+  // (PROGRAMS of velt_test); one that is not is a test failure.  Returns the programs that ran.  A `Then` check the run never
   // reached is a test failure: a check that does not run proves nothing.
   std::vector<std::string> Run(const std::string& program, const std::vector<std::string>& args = {},
                                const std::string& stopBefore = "", int maxSwitches = 20);
@@ -51,8 +55,13 @@ class Scenario {
   int Attr(int row, int col) const;
   int Char(int row, int col) const;
   std::string Dump() const;                         // 25 rows as UTF-8
-  bool ScreenHas(std::string_view text) const;
+  bool ScreenHas(std::string_view text) const;      // anywhere on the screen
   int FindRow(std::string_view text) const;         // first row holding text, 0 if none
+  // A check of a known place: the rows from `row` on hold the texts, one a
+  // row, each anywhere in its row.  A failure names the row and shows the
+  // screen.
+  ::testing::AssertionResult RowsHave(int row, std::initializer_list<std::string_view> texts) const;
+  ::testing::AssertionResult RowHas(int row, std::string_view text) const { return RowsHave(row, {text}); }
 
   // ---- files ------------------------------------------------------------
   std::string dir;

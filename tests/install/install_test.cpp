@@ -16,6 +16,7 @@
 #include <iterator>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,26 @@ using velt::ptyrun::TerminalRun;
 using velt::shellrun::Capture;
 using velt::shellrun::Quote;
 using velt::shellrun::TempDir;
+
+// VELTRAM_HOME for the programs a test starts, as it was again when the
+// guard goes, however the test ended (a failed ASSERT returns early).
+class ScopedDataHome {
+ public:
+  explicit ScopedDataHome(const std::string& dir) {
+    if (const char* old = std::getenv("VELTRAM_HOME")) old_ = old;
+    set = setenv("VELTRAM_HOME", dir.c_str(), 1) == 0;
+  }
+  ~ScopedDataHome() {
+    if (old_) setenv("VELTRAM_HOME", old_->c_str(), 1);
+    else unsetenv("VELTRAM_HOME");
+  }
+  ScopedDataHome(const ScopedDataHome&) = delete;
+  ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+  bool set = false;
+
+ private:
+  std::optional<std::string> old_;
+};
 
 class Installed : public ::testing::Test {
  protected:
@@ -84,7 +105,8 @@ TEST_F(Installed, FirstStartSeedsThePrivateDataDirectoryWithoutOverwriting) {
   // The user already has his own fish chart, under another spelling.
   { std::ofstream(data / "FISH.DAT") << "mine\r\n"; }
   fs::remove(data / "generic.ndx");
-  ASSERT_EQ(setenv("VELTRAM_HOME", data.c_str(), 1), 0);
+  ScopedDataHome home(data.string());
+  ASSERT_TRUE(home.set);
   {
     TerminalRun t;
     t.Start(launcher.string(), {"ANNA"});
@@ -105,7 +127,6 @@ TEST_F(Installed, FirstStartSeedsThePrivateDataDirectoryWithoutOverwriting) {
   }
   EXPECT_FALSE(fs::exists(data / "fruit.dat")) << "seeding is for the first start and for new shipped charts";
   EXPECT_EQ(fs::last_write_time(data / ".veltram-seeded"), recorded) << "the everyday start seeds nothing";
-  unsetenv("VELTRAM_HOME");
   EXPECT_TRUE(fs::exists(data / "generic.NDX"));
   EXPECT_TRUE(fs::exists(data / "dairy.dat"));
   EXPECT_FALSE(fs::exists(data / "fish.dat")) << "FISH.DAT already stands for fish.dat";
@@ -127,7 +148,8 @@ TEST_F(Installed, RelativeDataDirectoryIsTakenFromWhereTheCommandWasGiven) {
   ASSERT_EQ(tmp.path.parent_path(), fs::temp_directory_path());
   std::string relative = "../" + tmp.path.filename().string() + "/mydata";
   fs::path data = tmp.path / "mydata";
-  ASSERT_EQ(setenv("VELTRAM_HOME", relative.c_str(), 1), 0);
+  ScopedDataHome home(relative);
+  ASSERT_TRUE(home.set);
   for (const char* start : {"first", "everyday"}) {
     if (std::string(start) == "everyday") fs::remove(data / "ANNA.cfg");
     TerminalRun t;
@@ -137,7 +159,6 @@ TEST_F(Installed, RelativeDataDirectoryIsTakenFromWhereTheCommandWasGiven) {
     EXPECT_NE(t.WaitForEnd(5000), -1) << start;
     EXPECT_TRUE(fs::exists(data / "ANNA.cfg")) << start;
   }
-  unsetenv("VELTRAM_HOME");
   EXPECT_TRUE(fs::exists(data / "generic.NDX"));
   EXPECT_FALSE(fs::exists(prefix / tmp.path.filename())) << "not taken from the launcher's folder";
 }
@@ -175,7 +196,8 @@ void ExpectOneLine(const std::string& out, const std::string& words) {
 // file the killed suite left behind is no hindrance.
 TEST_F(Installed, ASecondStartOnADataFolderInUseIsRefusedUntilTheFirstHasEnded) {
   fs::path data = tmp.path / "new" / "data";
-  ASSERT_EQ(setenv("VELTRAM_HOME", data.c_str(), 1), 0);
+  ScopedDataHome home(data.string());
+  ASSERT_TRUE(home.set);
   TerminalRun first;
   first.Start(launcher.string(), {"ANNA"});
   ASSERT_TRUE(first.ReachMainMenu()) << first.out.substr(0, 2000);
@@ -214,7 +236,6 @@ TEST_F(Installed, ASecondStartOnADataFolderInUseIsRefusedUntilTheFirstHasEnded) 
     ASSERT_TRUE(status != -1 && WIFEXITED(status)) << start;
     EXPECT_EQ(WEXITSTATUS(status), 0) << start;
   }
-  unsetenv("VELTRAM_HOME");
 }
 
 // A data folder others can write is refused in one line before anything
@@ -233,7 +254,8 @@ TEST_F(Installed, ADataFolderOthersCanWriteIsRefused) {
     fs::path data = tmp.path / ("data-" + std::to_string(static_cast<int>(c.mode)) + (c.seededBefore ? "s" : ""));
     fs::create_directory(data);
     fs::permissions(data, fs::perms(0700));
-    ASSERT_EQ(setenv("VELTRAM_HOME", data.c_str(), 1), 0);
+    ScopedDataHome home(data.string());
+    ASSERT_TRUE(home.set);
     if (c.seededBefore) {
       TerminalRun t;
       t.Start(launcher.string(), {"ANNA"});
@@ -252,7 +274,6 @@ TEST_F(Installed, ADataFolderOthersCanWriteIsRefused) {
     EXPECT_EQ(Listing(data), files) << "something was written into the folder";
     fs::permissions(data, fs::perms(0700));
   }
-  unsetenv("VELTRAM_HOME");
 }
 
 // The installed launcher around a stand-in v302 that says where it was

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
@@ -13,6 +19,7 @@
 namespace velt {
 namespace {
 
+using testing::InjectFileFault;
 using testing::Scenario;
 
 TEST(FilesTest, ReadLinesAcceptsWhatACrashMayLeave) {
@@ -51,6 +58,63 @@ TEST(FilesTest, LineAtEndsALineAtCrLfOrALoneLfOrCrWhereverItFalls) {
           ASSERT_EQ(got.next, next) << at << " " << length << " " << e.bytes.size();
         }
   EXPECT_EQ(LineAt("ab", 2).next, 2u);  // past the last line: nothing more
+}
+
+// A read of the first lines gives what the whole read gives for them,
+// wherever the line ends fall against the pieces the file is read in.
+TEST(FilesTest, AReadOfTheFirstLinesIsTheStartOfTheWholeRead) {
+  Scenario s;
+  const std::string wide(5000, 'w'), edge(4095, 'e');
+  const std::vector<std::string> files = {
+      "",
+      "one",
+      "one\r\ntwo\r\nthr",
+      "x\ny\r\n\r\nz\r\n",
+      "a\r\rb\n\nc\r",
+      wide + "\r\nsecond\r\n",        // a first line longer than the first piece
+      edge + "\r\nnext\r\nlast",       // CR the last byte of the first piece, LF the first of the next
+      edge + "\rnext\r\nlast",         // a lone CR there
+      edge + "\n\r\n" + wide + "\r\n" + wide,
+  };
+  for (size_t f = 0; f < files.size(); ++f) {
+    s.WriteRaw("f.dat", files[f]);
+    std::vector<std::string> whole = ReadLines("f.dat");
+    for (size_t n : {size_t{1}, size_t{2}, size_t{3}, size_t{7}}) {
+      std::vector<std::string> first(whole.begin(), whole.begin() + static_cast<long>(std::min(n, whole.size())));
+      EXPECT_EQ(ReadLines("f.dat", n), first) << "file " << f << ", " << n << " line(s)";
+    }
+  }
+}
+
+// A read of the first line stops at its end: from a pipe whose writer has
+// given one line and more but not finished, it returns at once.
+TEST(FilesTest, AReadOfTheFirstLineStopsAtItsEnd) {
+  Scenario s;
+  std::string pipe = s.dir + "/p.dat";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  int writer = ::open(pipe.c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  const std::string given = "V3.0\r\n93/12/20,150\r\n";
+  ASSERT_EQ(::write(writer, given.data(), given.size()), static_cast<ssize_t>(given.size()));
+  // Should the read wait for the rest, the writer finishes after a while,
+  // so that a fault fails the test instead of hanging it.
+  std::mutex m;
+  std::condition_variable cv;
+  bool returned = false, finished = false;
+  std::thread guard([&] {
+    std::unique_lock<std::mutex> lock(m);
+    if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return returned; })) finished = true;
+    ::close(writer);
+  });
+  std::vector<std::string> first = ReadLines("p.dat", 1);
+  {
+    std::lock_guard<std::mutex> lock(m);
+    returned = true;
+    EXPECT_FALSE(finished) << "the read waited for the end of the file";
+  }
+  cv.notify_one();
+  guard.join();
+  EXPECT_EQ(first, std::vector<std::string>{"V3.0"});
 }
 
 TEST(FilesTest, NamesMatchWithoutRegardToCase) {

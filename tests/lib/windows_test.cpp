@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "velt/headless/headless.h"
+#include "velt/headless/nullplatform.h"
 #include "velt/lib/windows.h"
 
 namespace velt {
 namespace {
 
 struct WindowsTest : ::testing::Test {
-  HeadlessPlatform machine;
+  NullPlatform machine;  // the windows need the cells and nothing else
   Console con{machine};
   void SetUp() override {
     // A patterned screen shows any cell a window fails to put back.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/lib/files.h"
 #include "velt/lib/input.h"
@@ -14,6 +15,7 @@
 namespace velt {
 namespace {
 
+using testing::InjectFileFault;
 using testing::Scenario;
 using Lines = std::vector<std::string>;
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/lib/files.h"
 #include "velt/lib/input.h"
@@ -10,6 +11,7 @@
 namespace velt {
 namespace {
 
+using testing::InjectFileFault;
 using testing::Scenario;
 
 constexpr int kBar = 112;  // MakeAttr(0, 7): the highlight bar

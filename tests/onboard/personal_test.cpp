@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dayrecord.h"
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/lib/files.h"
 #include "velt/lib/handover.h"

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "velt/terminal_parts/printer.h"
+#include "velt/system/printer.h"
 
-namespace velt::term {
+namespace velt::sys {
 namespace {
 
 namespace fs = std::filesystem;
@@ -132,4 +132,4 @@ TEST_F(FakeLp, WithoutAPrintServiceThePrinterDeviceIsTried) {
 }
 
 }  // namespace
-}  // namespace velt::term
+}  // namespace velt::sys

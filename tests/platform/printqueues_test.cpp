@@ -1,9 +1,9 @@
 // The print service's listing read into destination names.
-#include "velt/terminal_parts/printqueues.h"
+#include "velt/system/printqueues.h"
 
 #include <gtest/gtest.h>
 
-namespace velt::term {
+namespace velt::sys {
 namespace {
 
 TEST(PrintDestinations, OneNameALineAndOnlyNamesThatArePassedOnSafely) {
@@ -24,4 +24,4 @@ TEST(PrintDestinations, OneNameALineAndOnlyNamesThatArePassedOnSafely) {
 }
 
 }  // namespace
-}  // namespace velt::term
+}  // namespace velt::sys

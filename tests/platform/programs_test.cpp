@@ -1,5 +1,5 @@
 // Where a program started in place is looked for.
-#include "velt/terminal_parts/programs.h"
+#include "velt/system/programs.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace velt::term {
+namespace velt::sys {
 namespace {
 
 namespace fs = std::filesystem;
@@ -103,4 +103,4 @@ TEST(OwnDirectory, IsTheFolderOfTheRunningExecutable) {
 }
 
 }  // namespace
-}  // namespace velt::term
+}  // namespace velt::sys

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/lib/dates.h"
 #include "velt/lib/files.h"
@@ -17,6 +18,7 @@
 namespace velt {
 namespace {
 
+using testing::InjectFileFault;
 using testing::Scenario;
 
 constexpr int kBar = 112;  // MakeAttr(0, 7): the highlight bar

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dayrecord.h"
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/lib/dates.h"
 #include "velt/lib/files.h"

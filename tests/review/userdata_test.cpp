@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commalocale.h"
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/lib/dates.h"
 #include "velt/lib/errors.h"
@@ -16,6 +17,7 @@
 namespace velt {
 namespace {
 
+using testing::InjectFileFault;
 using testing::Scenario;
 
 // A day record as the calorie counter writes it: date, weight, food calories.

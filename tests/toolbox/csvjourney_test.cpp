@@ -48,21 +48,21 @@ TEST(CsvJourney, ADayCountedOn122426IsExportedAs2026) {
   s.machine.today = {2026, 12, 25};
   s.Press(" ").Press("anna").Enter().Press(" ");  // title, name, welcome
   s.Then([&] { EXPECT_EQ(s.Text(7, 45, 8), "12/25/26") << s.Dump(); }).Press("-").Enter();  // yesterday
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump(); }).Press("c");
+  s.Then([&] { EXPECT_TRUE(s.RowHas(8, "MAIN MENU")); }).Press("c");
   s.Enter();  // the offered weight
   s.Then([&] { EXPECT_EQ(s.Text(1, 1, 18), " Today is 12/24/26") << s.Dump(); }).Press("e");
   s.Enter().Scan(keys::CtrlEnd).Press("1").Enter();  // one portion of the first fruit
   s.Esc().Esc();
   s.Then([&] {
-    EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(8, "MAIN MENU"));
     ASSERT_EQ(s.Lines("ANNA.VLT").size(), 2u);
     EXPECT_EQ(s.Lines("ANNA.VLT")[1].substr(1, 8), "26/12/24") << "the stored date keeps its two-digit year";
   });
   s.Press("u");
-  s.Press("b").Press("m").Then([&] { EXPECT_TRUE(s.ScreenHas("ANNA-20261225-01.vbk")) << s.Dump(); }).Press(" ");
-  s.Press("e").Then([&] { EXPECT_TRUE(s.ScreenHas("1 day written to ANNA.csv")) << s.Dump(); }).Press(" ");
+  s.Press("b").Press("m").Then([&] { EXPECT_TRUE(s.RowHas(13, "ANNA-20261225-01.vbk")); }).Press(" ");
+  s.Press("e").Then([&] { EXPECT_TRUE(s.RowHas(13, "1 day written to ANNA.csv")); }).Press(" ");
   s.Esc().Esc();
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump(); }).Press("x");
+  s.Then([&] { EXPECT_TRUE(s.RowHas(8, "MAIN MENU")); }).Press("x");
   s.Run("v302");
   EXPECT_TRUE(s.machine.ScriptEmpty()) << "keys left over\n" << s.Dump();
 

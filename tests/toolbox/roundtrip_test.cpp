@@ -33,12 +33,12 @@ TEST(FirstSession, UtilitiesSettingsReachTheMainMenuAndTheCalorieCounter) {
   s.Press("c").Enter().Scan(kHome).Enter();                            // CGA Color, backdrop 0
   s.Esc();
   s.Then([&] {
-    EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(8, "MAIN MENU"));
     EXPECT_EQ(s.Attr(25, 1), MakeAttr(14, 0)) << "the new backdrop";
   });
-  s.Press("c").Then([&] { EXPECT_TRUE(s.ScreenHas("kg")) << s.Dump(); });  // the weight window
+  s.Press("c").Then([&] { EXPECT_TRUE(s.RowHas(12, "kg")); });  // the weight window
   s.Esc().Esc();  // no weight, no food: back to the main menu
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump(); }).Press("x");
+  s.Then([&] { EXPECT_TRUE(s.RowHas(8, "MAIN MENU")); }).Press("x");
   EXPECT_EQ(s.Run("v302", {"ANNA"}), (std::vector<std::string>{"v302", "toolbox", "v302", "mealtally", "v302"}));
   EXPECT_TRUE(s.machine.ScriptEmpty());
   EXPECT_EQ(s.Lines("ANNA.cfg"), (std::vector<std::string>{" 0", "CGA Color", "PS"}));
@@ -60,7 +60,7 @@ TEST(FirstSession, PersonalDataReachTheCalorieCountersWeightWindow) {
   s.Press("c").Then([&] {
     int row = s.FindRow("Weight = ");
     ASSERT_NE(row, 0) << s.Dump();
-    EXPECT_NE(s.Row(row).find("160"), std::string::npos) << s.Dump();
+    EXPECT_TRUE(s.RowHas(row, "160"));
   });
   s.Esc().Esc();
   s.Press("x");
@@ -76,7 +76,7 @@ TEST(FirstSession, AUserSwitchInTheUtilitiesReachesTheMainMenu) {
   StartAsAnna(s);
   s.Press("u").Press("s").Scan(kDown).Enter().Press(" ");  // from ANNA, who works now, down to BOB
   s.Then([&] {
-    EXPECT_TRUE(s.ScreenHas("***** BOB *****")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(17, "***** BOB *****"));
     EXPECT_EQ(s.Attr(25, 1), MakeAttr(14, 2)) << "BOB's own backdrop";
   });
   s.Press("x");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dayrecord.h"
+#include "filefault.h"
 #include "scenario.h"
 #include "velt/charts/customcharts.h"
 #include "velt/lib/files.h"
@@ -36,7 +37,7 @@ std::vector<std::string> RunToolbox(Scenario& s) {
 
 TEST(ToolboxStart, RefusesWithoutHandOverFile) {
   Scenario s;
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("This program is called by")) << s.Dump(); }).Press(" ");
+  s.Then([&] { EXPECT_TRUE(s.RowHas(7, "This program is called by")); }).Press(" ");
   EXPECT_EQ(RunToolbox(s), std::vector<std::string>{"toolbox"});
   EXPECT_TRUE(s.machine.started.empty());
   EXPECT_EQ(s.Row(7), std::string(80, ' '));
@@ -48,13 +49,13 @@ TEST(ToolboxStart, ShowsTheMenuAndTheSettingsThenStartsV302) {
   s.WriteFile("ANNA.cfg", {" 11", "CGA Color", "PS", "laser"});
   s.WriteFile("kgx.dat", {"x"});
   s.Then([&] {
-    EXPECT_TRUE(s.ScreenHas("VELTRAM UTILITIES")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("S  Select user"));
-    EXPECT_TRUE(s.ScreenHas("User:     ANNA"));
-    EXPECT_TRUE(s.ScreenHas("Printer:  PS, to laser"));
-    EXPECT_TRUE(s.ScreenHas("Weights:  kilograms"));
+    EXPECT_TRUE(s.RowHas(5, "VELTRAM UTILITIES"));
+    EXPECT_TRUE(s.RowHas(6, "S  Select user"));
+    EXPECT_TRUE(s.RowHas(17, "User:     ANNA"));
+    EXPECT_TRUE(s.RowHas(19, "Printer:  PS, to laser"));
+    EXPECT_TRUE(s.RowHas(20, "Weights:  kilograms"));
   });
-  s.Scan(kF1).Then([&] { EXPECT_TRUE(s.ScreenHas("Select user: pick a user")) << s.Dump(); }).Press(" ");
+  s.Scan(kF1).Then([&] { EXPECT_TRUE(s.RowHas(3, "Select user: pick a user")); }).Press(" ");
   s.Esc();
   RunToolbox(s);
   EXPECT_EQ(s.machine.started, std::vector<std::string>{"v302.exe"});
@@ -63,12 +64,12 @@ TEST(ToolboxStart, ShowsTheMenuAndTheSettingsThenStartsV302) {
 TEST(ToolboxKilograms, TheSwitchMakesAndRemovesTheFlagFile) {
   Scenario s;
   HandOverTo(s);
-  s.Press("k").Then([&] { EXPECT_TRUE(s.ScreenHas("now shown and entered in kilograms")) << s.Dump(); }).Press(" ");
+  s.Press("k").Then([&] { EXPECT_TRUE(s.RowHas(13, "now shown and entered in kilograms")); }).Press(" ");
   s.Then([&] {
     EXPECT_TRUE(s.Exists("kgx.dat"));
-    EXPECT_TRUE(s.ScreenHas("Weights:  kilograms"));
+    EXPECT_TRUE(s.RowHas(20, "Weights:  kilograms"));
   });
-  s.Press("k").Then([&] { EXPECT_TRUE(s.ScreenHas("now shown and entered in pounds")) << s.Dump(); }).Press(" ");
+  s.Press("k").Then([&] { EXPECT_TRUE(s.RowHas(13, "now shown and entered in pounds")); }).Press(" ");
   s.Esc();
   RunToolbox(s);
   EXPECT_FALSE(s.Exists("kgx.dat"));
@@ -80,9 +81,7 @@ TEST(ToolboxPrinter, TypeAndDestinationGoIntoTheSettingsFile) {
   s.machine.printDestinations = {"office", "laser"};
   s.Press("p").Scan(kDown).Scan(kDown).Scan(kDown).Enter();  // PS
   s.Then([&] {
-    EXPECT_TRUE(s.ScreenHas("Send reports to")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("default"));
-    EXPECT_TRUE(s.ScreenHas("office"));
+    EXPECT_TRUE(s.RowsHave(4, {"Send reports to", "default", "office"}));
   });
   s.Scan(kDown).Scan(kDown).Enter();  // laser
   s.Esc();
@@ -103,7 +102,7 @@ TEST(ToolboxPrinter, DefaultDestinationLeavesNoFourthLine) {
   HandOverTo(s);
   s.WriteFile("ANNA.cfg", {" 11", "CGA Color", "HP", "gone"});  // no longer listed: still offered
   s.Press("p").Enter();  // HP stays
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("gone")) << s.Dump(); });
+  s.Then([&] { EXPECT_TRUE(s.RowHas(6, "gone")); });
   s.Scan(kHome).Enter().Esc();
   RunToolbox(s);
   EXPECT_EQ(s.Lines("ANNA.cfg"), (std::vector<std::string>{" 11", "CGA Color", "HP"}));
@@ -113,12 +112,12 @@ TEST(ToolboxDisplay, EachChoiceShowsLiveAndEnterStoresIt) {
   Scenario s;
   HandOverTo(s);
   s.Press("c").Scan(kDown).Scan(kDown).Enter();  // VGA Color
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("[ Backdrop ]")) << s.Dump(); });
+  s.Then([&] { EXPECT_TRUE(s.RowHas(3, "[ Backdrop ]")); });
   s.Scan(kUp).Then([&] {
     // Backdrop 10: blue shade behind the windows, while the list is up.
     EXPECT_EQ(s.Attr(25, 1), MakeAttr(1, 1)) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("[ Backdrop ]"));
-    EXPECT_TRUE(s.ScreenHas("VGA Color, backdrop 10")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(3, "[ Backdrop ]"));
+    EXPECT_TRUE(s.RowHas(18, "VGA Color, backdrop 10"));
   });
   s.Scan(kHome).Then([&] { EXPECT_EQ(s.Attr(25, 1), MakeAttr(14, 0)) << s.Dump(); });
   s.Enter().Then([&] { EXPECT_EQ(s.Attr(25, 1), MakeAttr(14, 0)) << s.Dump(); });
@@ -147,7 +146,7 @@ TEST(ToolboxMouse, NamedSpeedsWriteTheFileAndNormalRemovesIt) {
   Scenario s;
   HandOverTo(s);
   s.Press("m").Scan(kDown).Enter();  // Normal -> Slow
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("Mouse: Slow")) << s.Dump(); });
+  s.Then([&] { EXPECT_TRUE(s.RowHas(20, "Mouse: Slow")); });
   s.Esc();
   RunToolbox(s);
   EXPECT_EQ(s.Lines("slomouse.dat"), std::vector<std::string>{".2"});
@@ -167,15 +166,12 @@ TEST(ToolboxUser, PickingAUserWritesTheSwitchFileAndV302ShowsThatName) {
   s.WriteFile("carol.cfg", {" 3", "Monochrome", "NONE"});
   s.WriteFile("TOOLONGNAME.VLT", {"V3.0"});  // no user's name
   s.Press("s").Then([&] {
-    EXPECT_TRUE(s.ScreenHas("New user...")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("ANNA   (now)"));
-    EXPECT_TRUE(s.ScreenHas("BOB"));
-    EXPECT_TRUE(s.ScreenHas("CAROL"));
+    EXPECT_TRUE(s.RowsHave(5, {"New user...", "ANNA   (now)", "BOB", "CAROL"}));
     EXPECT_FALSE(s.ScreenHas("TOOLONG"));
   });
   s.Scan(kDown).Enter();  // BOB
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("The main menu opens for BOB.")) << s.Dump(); }).Press(" ");
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("***** BOB *****")) << s.Dump(); }).Press("x");
+  s.Then([&] { EXPECT_TRUE(s.RowHas(13, "The main menu opens for BOB.")); }).Press(" ");
+  s.Then([&] { EXPECT_TRUE(s.RowHas(17, "***** BOB *****")); }).Press("x");
   EXPECT_EQ(s.Run("toolbox"), (std::vector<std::string>{"toolbox", "v302"}));
   EXPECT_FALSE(s.Exists("nuname.dat"));
 }
@@ -184,12 +180,12 @@ TEST(ToolboxUser, ANewUsersNameIsCheckedLikeTheFirstNameDialogue) {
   Scenario s;
   HandOverTo(s);
   s.Press("s").Scan(kHome).Enter();
-  s.Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("Blank entry - Please try again...")) << s.Dump(); }).Press(" ");
-  s.Press("a,b").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("cannot hold")) << s.Dump(); }).Press(" ");
-  s.Press("../x").Enter().Then([&] { EXPECT_TRUE(s.ScreenHas("cannot hold")) << s.Dump(); }).Press(" ");
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("__________")) << "the field's line is drawn again\n" << s.Dump(); });
+  s.Enter().Then([&] { EXPECT_TRUE(s.RowHas(12, "Blank entry - Please try again...")); }).Press(" ");
+  s.Press("a,b").Enter().Then([&] { EXPECT_TRUE(s.RowHas(12, "cannot hold")); }).Press(" ");
+  s.Press("../x").Enter().Then([&] { EXPECT_TRUE(s.RowHas(12, "cannot hold")); }).Press(" ");
+  s.Then([&] { EXPECT_TRUE(s.RowHas(11, "__________")) << "the field's line is drawn again"; });
   s.Press("daveroberts").Enter();  // the field holds 8
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("The main menu opens for DAVEROBE.")) << s.Dump(); }).Press(" ");
+  s.Then([&] { EXPECT_TRUE(s.RowHas(13, "The main menu opens for DAVEROBE.")); }).Press(" ");
   RunToolbox(s);
   EXPECT_EQ(s.Lines("nuname.dat"), std::vector<std::string>{"DAVEROBE"});
   EXPECT_EQ(s.machine.started, std::vector<std::string>{"v302.exe"});
@@ -199,7 +195,7 @@ TEST(ToolboxUser, EscOrTheSameUserChangesNothing) {
   Scenario s;
   HandOverTo(s);
   s.Press("s").Enter();  // ANNA, who works now
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("ANNA is the user already.")) << s.Dump(); }).Press(" ");
+  s.Then([&] { EXPECT_TRUE(s.RowHas(13, "ANNA is the user already.")); }).Press(" ");
   s.Press("s").Scan(kHome).Enter().Esc().Esc();
   RunToolbox(s);
   EXPECT_FALSE(s.Exists("nuname.dat"));
@@ -212,14 +208,14 @@ TEST(ToolboxBackUps, MakeRestoreAndExportRoundTripTheData) {
                                   Rec("93/12/21", "149.6", "1700")};
   s.WriteFile("ANNA.VLT", vlt);
   std::string vltBytes = s.ReadRaw("ANNA.VLT");
-  s.Press("b").Press("m").Then([&] { EXPECT_TRUE(s.ScreenHas("ANNA-19931221-01.vbk")) << s.Dump(); }).Press(" ");
+  s.Press("b").Press("m").Then([&] { EXPECT_TRUE(s.RowHas(13, "ANNA-19931221-01.vbk")); }).Press(" ");
   // The data changes after the back-up ...
   s.Then([&] { s.WriteFile("ANNA.VLT", {"V3.0", Rec("93/12/22", "1")}); s.WriteFile("ANNA.CAL", {"x"}); });
   // ... and the restore brings it back, after a confirm.
-  s.Press("r").Then([&] { EXPECT_TRUE(s.ScreenHas("12/21/93 #1")) << s.Dump(); }).Enter();
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("Restore the back-up of 12/21/93 #1?")) << s.Dump(); }).Press("y");
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("ANNA-19931221-02.vbk")) << s.Dump(); }).Press(" ");
-  s.Press("b").Press("e").Then([&] { EXPECT_TRUE(s.ScreenHas("2 days written to ANNA.csv")) << s.Dump(); });
+  s.Press("r").Then([&] { EXPECT_TRUE(s.RowHas(5, "12/21/93 #1")); }).Enter();
+  s.Then([&] { EXPECT_TRUE(s.RowHas(12, "Restore the back-up of 12/21/93 #1?")); }).Press("y");
+  s.Then([&] { EXPECT_TRUE(s.RowHas(14, "ANNA-19931221-02.vbk")); }).Press(" ");
+  s.Press("b").Press("e").Then([&] { EXPECT_TRUE(s.RowHas(13, "2 days written to ANNA.csv")); });
   s.Press(" ").Esc().Esc();
   RunToolbox(s);
   EXPECT_EQ(s.ReadRaw("ANNA.VLT"), vltBytes);
@@ -238,8 +234,8 @@ TEST(ToolboxBackUps, NoRestoreWithoutConfirmAndListShowsTheFiles) {
   s.Press("b").Press("m").Press(" ");
   s.Then([&] { s.WriteFile("ANNA.VLT", {"V3.0"}); });
   s.Press("l").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas("ANNA.VLT")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("ANNA.cfg"));
+    EXPECT_TRUE(s.RowHas(13, "ANNA.VLT"));
+    EXPECT_TRUE(s.RowHas(14, "ANNA.cfg"));
   });
   s.Press(" ").Esc();
   s.Press("r").Enter().Press("n").Press("x").Esc();
@@ -254,7 +250,7 @@ TEST(ToolboxErrors, AFailedWriteShowsTheErrorScreenThenStartsV302) {
   s.Then([] { InjectFileFault(0); });
   s.Press("k").Then([&] {
     InjectFileFault(-1);
-    EXPECT_TRUE(s.ScreenHas("Error # 61")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(1, "Error # 61"));
   });
   s.Press(" ");
   RunToolbox(s);
@@ -278,7 +274,7 @@ TEST(ToolboxBackUps, ABackUpHoldsTheUsersChartsAndARestoreKeepsHisExport) {
   s.WriteFile("OTHER.ANN", {"not in the index"});
   s.WriteFile("ANNA.csv", {"date,weight"});
   s.WriteFile("ANNA.PRT", {"printed"});
-  s.Press("u").Press("b").Press("m").Then([&] { EXPECT_TRUE(s.ScreenHas("Back-up made: 8 files in")) << s.Dump(); });
+  s.Press("u").Press("b").Press("m").Then([&] { EXPECT_TRUE(s.RowHas(12, "Back-up made: 8 files in")); });
   s.Press(" ").Then([&] {
     s.WriteFile("MYFOOD.ANN", {"My foods", "changed"});
     RemoveFile("SNACKS.ANN");
@@ -292,7 +288,7 @@ TEST(ToolboxBackUps, ABackUpHoldsTheUsersChartsAndARestoreKeepsHisExport) {
   });
   s.Press(" ").Esc();
   s.Press("r").Enter().Press("y").Press(" ").Esc();
-  s.Then([&] { EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump(); }).Press("x");
+  s.Then([&] { EXPECT_TRUE(s.RowHas(8, "MAIN MENU")); }).Press("x");
   s.Run("v302");
   EXPECT_EQ(s.Lines("MYFOOD.ANN"), (std::vector<std::string>{"My foods", "as backed up"}));
   EXPECT_EQ(s.Lines("SNACKS.ANN"), (std::vector<std::string>{"Snacks", "as backed up"}));
@@ -312,10 +308,10 @@ TEST(ToolboxBackUps, AListOfMoreFilesThanFitSaysHowManyMore) {
     s.WriteFile(stem + ".ANN", {"Chart", "item"});
   }
   s.WriteFile("ANNA.NDX", index);
-  s.Press("b").Press("m").Then([&] { EXPECT_TRUE(s.ScreenHas("Back-up made: 26 files in")) << s.Dump(); });
+  s.Press("b").Press("m").Then([&] { EXPECT_TRUE(s.RowHas(12, "Back-up made: 26 files in")); });
   s.Press(" ").Press("l").Enter().Then([&] {
-    EXPECT_TRUE(s.ScreenHas(": 26 files")) << s.Dump();
-    EXPECT_TRUE(s.ScreenHas("and 7 files more")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(3, ": 26 files"));
+    EXPECT_TRUE(s.RowHas(23, "and 7 files more"));
   });
   s.Press(" ").Esc().Esc().Esc();
   RunToolbox(s);
@@ -328,13 +324,13 @@ TEST(ToolboxSwitch, MainMenuUStartsTheUtilitiesWhichReturnToTheMenuInTheNewColou
   s.WriteFile("ANNA.VLT", {"V3.0"});
   s.WriteFile("ANNA.cfg", {" 11", "CGA Color", "NONE"});
   s.WriteFile("temp1.dat", {"ANNA", " 11", "CGA Color", "12/21/93", "NONE", "3.02b", "1"});
-  s.Press("u").Then([&] { EXPECT_TRUE(s.ScreenHas("VELTRAM UTILITIES")) << s.Dump(); });
+  s.Press("u").Then([&] { EXPECT_TRUE(s.RowHas(5, "VELTRAM UTILITIES")); });
   s.Press("k").Press(" ");                          // kilograms
   s.Press("p").Scan(kDown).Scan(kDown).Scan(kDown).Enter().Enter();  // PS, default
   s.Press("c").Enter().Scan(kHome).Enter();          // CGA Color, backdrop 0
   s.Esc();
   s.Then([&] {
-    EXPECT_TRUE(s.ScreenHas("MAIN MENU")) << s.Dump();
+    EXPECT_TRUE(s.RowHas(8, "MAIN MENU"));
     EXPECT_EQ(s.Attr(25, 1), MakeAttr(14, 0));  // the new backdrop
   });
   s.Press("x");

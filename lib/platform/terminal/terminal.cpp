@@ -26,12 +26,12 @@
 #include "velt/platform/cp437.h"
 #include "velt/terminal/carry.h"
 #include "velt/terminal/frame.h"
+#include "velt/system/machine.h"
+#include "velt/system/printer.h"
+#include "velt/system/printqueues.h"
+#include "velt/system/programs.h"
 #include "velt/terminal_parts/keyparser.h"
-#include "velt/terminal_parts/machine.h"
 #include "velt/terminal_parts/mousetrack.h"
-#include "velt/terminal_parts/printer.h"
-#include "velt/terminal_parts/printqueues.h"
-#include "velt/terminal_parts/programs.h"
 #include "velt/terminal_parts/screenstyle.h"
 #include "velt/terminal_parts/suite.h"
 #include "velt/terminal_parts/ttystate.h"
@@ -124,6 +124,12 @@ class TerminalPlatform final : public Platform {
   TerminalPlatform(std::string ownDir, const term::ScreenCarry* carry, term::TermStrings strings, bool utf8,
                    const term::NarrowSet& narrow);
 
+  // The display and the input are the terminal's own: both go through its
+  // one wait for the keyboard, as does a pause, which keeps the screen and
+  // the keys alive.  The clock, the date, the memory figure, the program
+  // files and the printer are the system's (velt/system/).
+
+  // ---- Display -------------------------------------------------------
   CellMemory& Cells() override { return cells_; }
   void Present() override;
   void PlaceCursor(int row, int col) override {
@@ -135,6 +141,7 @@ class TerminalPlatform final : public Platform {
   void SetBorder(int) override {}
   bool ColourDisplay() override { return depth_ != ColourDepth::None; }
 
+  // ---- Input ---------------------------------------------------------
   bool KeyWaiting() override;
   std::string ReadKeyCode() override;
 
@@ -142,15 +149,19 @@ class TerminalPlatform final : public Platform {
   MouseReading ReadMouse() override;
   void ParkMouse(int row, int col) override;
 
-  double Now() override { return term::ClockSeconds(); }
+  // ---- Machine -------------------------------------------------------
+  double Now() override { return sys::ClockSeconds(); }
   void Pause(double seconds) override;
-  CalendarDate Today() override { return term::TodaysDate(); }
-  long FreeMemory() override { return term::AvailableKilobytes(); }
+  CalendarDate Today() override { return sys::TodaysDate(); }
+  long FreeMemory() override { return sys::AvailableKilobytes(); }
 
-  bool ProgramFound(const std::string& fileName) override { return !term::FindProgram(fileName, ownDir_).empty(); }
-  PrinterStatus PrinterWrite(const std::string& bytes) override { return term::WriteToPrinter(bytes); }
-  PrinterStatus PrinterWriteTo(PrintJob& job) override { return term::WriteToPrinter(job); }
-  std::vector<std::string> PrintDestinations() override { return term::ListPrintDestinations(); }
+  // ---- Programs (the start itself, DoStartProgram, hands the terminal on)
+  bool ProgramFound(const std::string& fileName) override { return !sys::FindProgram(fileName, ownDir_).empty(); }
+
+  // ---- Printer -------------------------------------------------------
+  PrinterStatus PrinterWrite(const std::string& bytes) override { return sys::WriteToPrinter(bytes); }
+  PrinterStatus PrinterWriteTo(PrintJob& job) override { return sys::WriteToPrinter(job); }
+  std::vector<std::string> PrintDestinations() override { return sys::ListPrintDestinations(); }
 
   // The final frame of a run; the answer to the key mode question, when
   // it is still on its way, is awaited.
@@ -546,7 +557,7 @@ void TerminalPlatform::Pause(double seconds) {
 }
 
 void TerminalPlatform::DoStartProgram(const std::string& fileName) {
-  std::string path = term::FindProgram(fileName, ownDir_);
+  std::string path = sys::FindProgram(fileName, ownDir_);
   if (path.empty()) throw MachineError(53, "File not found: " + fileName);
   Present();
   bool ours = path.rfind(ownDir_ + "/", 0) == 0 && !ownDir_.empty();
@@ -590,7 +601,7 @@ void TerminalPlatform::DoStartProgram(const std::string& fileName) {
   }
 
   term::HandSuiteOn();
-  int err = term::StartInPlace(path);
+  int err = sys::StartInPlace(path);
   term::KeepSuite();
 
   if (fd >= 0) {
@@ -688,7 +699,7 @@ int RunOnTerminal(int argc, char** argv, ProgramEntry entry) {
   }
   term::MarkActive();
 
-  std::string ownDir = term::OwnDirectory(me);
+  std::string ownDir = sys::OwnDirectory(me);
   TerminalPlatform platform(ownDir, carried ? &carry : nullptr, strings, utf8, narrow);
   term::SetLeaveText(platform.LeaveText());
   term::SetEnterText(platform.EnterText());

@@ -47,7 +47,10 @@ void SaveWorkingList(CounterState& st);
 
 // Gives each day header of the calorie list file whose date (yy/mm/dd) is
 // among `weights` that weight, leaving every other line as it stands; the
-// file is rewritten, in one step, only when a header changes.
+// file is rewritten, in one step, only when a header changes.  Runs just
+// after RebuildDateLists, before anything else changes the file: it takes
+// the lines from the line table, which follows the change (the dates and
+// their line numbers stay), or reads the file when the table is empty.
 void TakeDayWeights(CounterState& st, const std::map<std::string, std::string>& weights);
 
 // Enforces the line limit, fills the date table and the line table from

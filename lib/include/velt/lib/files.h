@@ -149,11 +149,17 @@ void ForgetDirectoryNames();
 // Throws the VeltError matching an errno value.
 [[noreturn]] void ThrowFileError(int err, const std::string& name);
 
-// Lets a test make the next file operations fail, to prove that no step
-// loses data: after `writesBeforeFault` more successful low-level writes,
-// renames or removals, the following one fails with ENOSPC (a crash just
-// before that step), a write after putting its first `bytesWritten` bytes
-// on disk (a disk that fills part-way).  -1 switches it off.
-void InjectFileFault(long writesBeforeFault, long bytesWritten = 0);
+// The file layer's one seam for tests (the fault sweeps, which prove that
+// no step loses data): before each low-level write, rename or removal it
+// asks the check installed here whether that step fails.  A step that
+// fails ends in ENOSPC, as on a full disk: a write after putting its first
+// `bytesKept` bytes on disk, any other step before it is made (a crash
+// just before it).  No program installs one; nullptr removes it.
+struct FileStepFault {
+  bool fail = false;
+  long bytesKept = 0;
+};
+using FileStepCheck = FileStepFault (*)();
+void SetFileStepCheck(FileStepCheck check);
 
 }  // namespace velt

@@ -19,7 +19,6 @@ struct Console;
 struct KeyPair {
   unsigned char key = 0;
   unsigned char scan = 0;
-  bool Null() const { return key == 0 && scan == 0; }
 };
 
 namespace keys {

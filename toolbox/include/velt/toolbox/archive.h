@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "velt/platform/platform.h"
+#include "velt/platform/machine.h"
 
 namespace velt {
 

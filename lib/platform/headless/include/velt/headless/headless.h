@@ -77,24 +77,28 @@ class HeadlessPlatform : public Platform {
   double pausedSeconds = 0;          // sum of all pauses
   int presents = 0;
 
-  // ---- Platform ------------------------------------------------------
+  // ---- Display -------------------------------------------------------
   CellMemory& Cells() override { return cells_; }
   void Present() override { ++presents; }
   void PlaceCursor(int row, int col) override { cursorRow = row; cursorCol = col; }
   void ShowCursor(bool visible) override { cursorVisible = visible; }
   void SetBorder(int colour) override { border = colour; }
   bool ColourDisplay() override { return colourDisplay; }
+  // ---- Input (the script) --------------------------------------------
   bool KeyWaiting() override;
   std::string ReadKeyCode() override;
   bool MousePresent() override { return mousePresent; }
   MouseReading ReadMouse() override;
   void ParkMouse(int row, int col) override;
+  // ---- Machine -------------------------------------------------------
   double Now() override { return clock_; }
   void Pause(double seconds) override;
   CalendarDate Today() override { return today; }
   long FreeMemory() override { return freeMemory; }
+  // ---- Programs ------------------------------------------------------
   bool ProgramFound(const std::string& fileName) override;
   void DoStartProgram(const std::string& fileName) override;
+  // ---- Printer -------------------------------------------------------
   PrinterStatus PrinterWrite(const std::string& bytes) override;
   PrinterStatus PrinterWriteTo(PrintJob& job) override;
   std::vector<std::string> PrintDestinations() override { return printDestinations; }

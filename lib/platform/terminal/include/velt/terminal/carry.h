@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "velt/platform/platform.h"
+#include "velt/platform/display.h"
 #include "velt/terminal/frame.h"
 #include "velt/terminal_parts/screenstyle.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "velt/platform/platform.h"
+#include "velt/platform/display.h"
 #include "velt/terminal_parts/screenstyle.h"
 
 namespace velt::term {

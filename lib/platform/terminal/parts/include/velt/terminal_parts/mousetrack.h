@@ -6,7 +6,7 @@
 // readings still shows in the next one.
 #pragma once
 
-#include "velt/platform/platform.h"
+#include "velt/platform/input.h"
 #include "velt/terminal_parts/keyparser.h"
 
 namespace velt::term {

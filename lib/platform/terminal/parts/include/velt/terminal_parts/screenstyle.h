@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "velt/platform/platform.h"
+#include "velt/platform/display.h"
 
 namespace velt::term {
 

@@ -1,4 +1,4 @@
-#include "velt/terminal_parts/printqueues.h"
+#include "velt/system/printqueues.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace velt::term {
+namespace velt::sys {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::vector<std::string> ListPrintDestinations() {
   return ParseDestinationList(listing);
 }
 
-}  // namespace velt::term
+}  // namespace velt::sys

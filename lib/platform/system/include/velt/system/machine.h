@@ -2,9 +2,9 @@
 // date and the free-memory figure.
 #pragma once
 
-#include "velt/platform/platform.h"
+#include "velt/platform/machine.h"
 
-namespace velt::term {
+namespace velt::sys {
 
 // A figure of 8 digits: with its leading blank it fills the 9-column box.
 inline constexpr long kMostFreeMemory = 99999999;
@@ -20,4 +20,4 @@ CalendarDate TodaysDate();
 // machine of today fits its box; at most kMostFreeMemory.
 long AvailableKilobytes();
 
-}  // namespace velt::term
+}  // namespace velt::sys

@@ -1,4 +1,4 @@
-#include "velt/terminal_parts/printer.h"
+#include "velt/system/printer.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,11 +10,11 @@
 #include <cerrno>
 #include <vector>
 
-#include "velt/terminal_parts/printqueues.h"
+#include "velt/system/printqueues.h"
 
 extern char** environ;
 
-namespace velt::term {
+namespace velt::sys {
 
 namespace {
 
@@ -132,4 +132,4 @@ PrinterStatus WriteToPrinter(const std::string& bytes, const std::string& destin
   return WriteToPrinter(job);
 }
 
-}  // namespace velt::term
+}  // namespace velt::sys

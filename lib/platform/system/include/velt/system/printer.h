@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "velt/platform/platform.h"
+#include "velt/platform/printer.h"
 
-namespace velt::term {
+namespace velt::sys {
 
 // Sends the bytes as one raw job to the print service ("lp -o raw", the
 // bytes on its standard input, no shell): to the destination named, or,
@@ -19,4 +19,4 @@ PrinterStatus WriteToPrinter(const std::string& bytes, const std::string& destin
 // is the destination, "the default printer" or the device written to.
 PrinterStatus WriteToPrinter(PrintJob& job);
 
-}  // namespace velt::term
+}  // namespace velt::sys

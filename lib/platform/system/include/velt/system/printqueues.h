@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace velt::term {
+namespace velt::sys {
 
 // A destination name that can be passed on safely: 1 to 127 printable
 // ASCII characters, none of them a blank, a comma, a "/" or a "\", and
@@ -22,4 +22,4 @@ std::vector<std::string> ParseDestinationList(const std::string& listing);
 // shell); none when no print service is installed or it does not answer.
 std::vector<std::string> ListPrintDestinations();
 
-}  // namespace velt::term
+}  // namespace velt::sys

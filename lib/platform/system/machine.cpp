@@ -1,4 +1,4 @@
-#include "velt/terminal_parts/machine.h"
+#include "velt/system/machine.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-namespace velt::term {
+namespace velt::sys {
 
 double ClockSeconds() {
   static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -42,4 +42,4 @@ long AvailableKilobytes() {
   return std::clamp(kb, 0L, kMostFreeMemory);
 }
 
-}  // namespace velt::term
+}  // namespace velt::sys

@@ -1,4 +1,4 @@
-#include "velt/platform/platform.h"
+#include "velt/platform/programs.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -17,7 +17,7 @@ std::string ProgramStem(const std::string& fileName) {
   return stem;
 }
 
-void Platform::StartProgram(const std::string& fileName) {
+void Programs::StartProgram(const std::string& fileName) {
   DoStartProgram(fileName);
   std::abort();  // a backend that could not start the program has ended the run itself
 }

@@ -1,4 +1,4 @@
-#include "velt/terminal_parts/programs.h"
+#include "velt/system/programs.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "velt/platform/platform.h"
+#include "velt/platform/programs.h"
 
-namespace velt::term {
+namespace velt::sys {
 
 namespace {
 
@@ -95,4 +95,4 @@ int StartInPlace(const std::string& path) {
   return errno;
 }
 
-}  // namespace velt::term
+}  // namespace velt::sys

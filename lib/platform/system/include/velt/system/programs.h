@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace velt::term {
+namespace velt::sys {
 
 // The folder of the running executable ("" when it cannot be told).
 std::string OwnDirectory(const char* argv0);
@@ -22,4 +22,4 @@ std::string FindProgram(const std::string& fileName, const std::string& ownDir,
 // arguments (exec); returns the reason (errno) when it could not.
 int StartInPlace(const std::string& path);
 
-}  // namespace velt::term
+}  // namespace velt::sys
