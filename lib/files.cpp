@@ -304,10 +304,9 @@ std::string ReadBytes(const std::string& disk, const std::string& name) {
 }
 
 // The bytes of a file from its start up to the end of its first maxLines
-// lines, or the whole file when it has fewer: the line ends are counted as
-// SplitLines finds them (a LF right after a CR ends no line of its own),
-// so that SplitLines(bytes, maxLines) is the same on these bytes as on the
-// whole file.  Read in growing pieces, so that a first line costs one
+// lines, or the whole file when it has fewer: the lines are told apart by
+// LineAt, as SplitLines tells them, so that SplitLines(bytes, maxLines) is
+// the same on these bytes as on the whole file.  Read in growing pieces, so that a first line costs one
 // small read however long the file.  The size limit holds as for a whole
 // read: a file past it is refused, however few lines are asked for.
 std::string ReadFirstLinesBytes(const std::string& disk, const std::string& name, size_t maxLines) {
@@ -317,9 +316,9 @@ std::string ReadFirstLinesBytes(const std::string& disk, const std::string& name
   if (::fstat(fd.fd, &st) != 0) ThrowFileError(errno, name);
   if (S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) TooBigToRead(name);
   std::string bytes;
-  size_t done = 0, ends = 0, want = 4096;
-  bool afterCr = false;
-  while (ends < maxLines) {
+  size_t done = 0, lines = 0, want = 4096;
+  size_t from = 0;  // where the next line end is looked for: none before it
+  while (lines < maxLines) {
     bytes.resize(done + want);
     ssize_t n = ::read(fd.fd, bytes.data() + done, want);
     if (n < 0) {
@@ -327,12 +326,24 @@ std::string ReadFirstLinesBytes(const std::string& disk, const std::string& name
       ThrowFileError(errno, name);
     }
     if (n == 0) break;
-    for (size_t i = done; i < done + static_cast<size_t>(n) && ends < maxLines; ++i) {
-      char c = bytes[i];
-      if ((c == '\r' || c == '\n') && !(c == '\n' && afterCr)) ++ends;
-      afterCr = c == '\r';
-    }
     done += static_cast<size_t>(n);
+    const std::string_view read(bytes.data(), done);
+    while (lines < maxLines) {
+      LineSpan line = LineAt(read, from);
+      if (line.end == done) {  // its end is still to come
+        from = done;
+        break;
+      }
+      // A CR that is the last byte read may yet have its LF to come: the
+      // next bytes tell where the line after it begins.  The last line
+      // asked for is whole without them.
+      if (read[line.end] == '\r' && line.end + 1 == done && lines + 1 < maxLines) {
+        from = line.end;
+        break;
+      }
+      ++lines;
+      from = line.next;
+    }
     if (S_ISREG(st.st_mode) && static_cast<size_t>(n) < want) break;  // the end, as for a whole read
     if (static_cast<long>(done) > kMaxFileBytes) TooBigToRead(name);   // it grew while being read
     want = std::min<size_t>(want * 2, 65536);

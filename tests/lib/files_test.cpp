@@ -74,6 +74,7 @@ TEST(FilesTest, AReadOfTheFirstLinesIsTheStartOfTheWholeRead) {
       wide + "\r\nsecond\r\n",        // a first line longer than the first piece
       edge + "\r\nnext\r\nlast",       // CR the last byte of the first piece, LF the first of the next
       edge + "\rnext\r\nlast",         // a lone CR there
+      edge + "\r\nx\r\n" + wide + wide + "\r\nend",  // that LF ends no line: the third is read whole
       edge + "\n\r\n" + wide + "\r\n" + wide,
   };
   for (size_t f = 0; f < files.size(); ++f) {
