@@ -31,8 +31,8 @@
 
 #include "velt/charts/customcharts.h"
 #include "velt/charts/foodtable.h"
-#include "velt/counter/search.h"
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
+#include "velt/counter/searchwindow.h"
 #include "velt/headless/headless.h"
 #include "velt/lib/files.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "velt/charts/customcharts.h"
-#include "velt/counter/search.h"
+#include "velt/charts/search.h"
 #include "velt/dishkit/chartfile.h"
 #include "velt/lib/display.h"
 #include "velt/lib/errors.h"

@@ -11,9 +11,9 @@
 #include <map>
 
 #include "fuzzsupport.h"
-#include "velt/daylists/calfiles.h"
-#include "velt/daylists/daysums.h"
-#include "velt/daylists/runstate.h"
+#include "velt/counter/calfiles.h"
+#include "velt/counter/daysums.h"
+#include "velt/counter/runstate.h"
 #include "velt/headless/headless.h"
 #include "velt/lib/dates.h"
 #include "velt/lib/text.h"

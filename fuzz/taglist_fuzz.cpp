@@ -8,9 +8,9 @@
 
 #include "fuzzsupport.h"
 #include "velt/counter/browser.h"
+#include "velt/counter/calfiles.h"
+#include "velt/counter/runstate.h"
 #include "velt/counter/tagging.h"
-#include "velt/daylists/calfiles.h"
-#include "velt/daylists/runstate.h"
 #include "velt/headless/headless.h"
 #include "velt/lib/itemline.h"
 #include "velt/lib/text.h"

@@ -13,6 +13,10 @@
 #include <map>
 #include <set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "velt/lib/errors.h"
 #include "velt/lib/text.h"
 
@@ -210,17 +214,13 @@ const Pending* PendingFor(const std::string& disk) {
   return it == gGroup->files.end() ? nullptr : &it->second;
 }
 
-// The lines of the bytes: they end at CR LF, or at a lone LF or CR; a last
-// line without its end still counts.  At most maxLines.
+// The lines of the bytes (LineAt), at most maxLines.
 std::vector<std::string> SplitLines(std::string_view bytes, size_t maxLines) {
   std::vector<std::string> lines;
-  size_t at = 0, n = bytes.size();
-  while (at < n && lines.size() < maxLines) {
-    size_t end = at;
-    while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    lines.emplace_back(bytes.substr(at, end - at));
-    if (end >= n) break;
-    at = end + (bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n' ? 2 : 1);
+  for (size_t at = 0; at < bytes.size() && lines.size() < maxLines;) {
+    LineSpan line = LineAt(bytes, at);
+    lines.emplace_back(bytes.substr(line.begin, line.end - line.begin));
+    at = line.next;
   }
   return lines;
 }
@@ -277,10 +277,10 @@ void KeepOwnerAndMode(const char* path, const struct stat& old) {
 // stops once it holds that many lines: it starts with a small piece, so
 // that a first line costs one small read however long the file, and reads
 // the rest, when that was not enough, in one read sized as above.  The
-// line ends are counted as SplitLines finds them (a LF right after a CR
-// ends no line of its own), so that SplitLines(bytes, maxLines) is the
-// same on these bytes as on the whole file.  The size limit holds either
-// way: a file past it is refused, however few lines are asked for.
+// lines are told apart by LineAt, as SplitLines tells them, so that
+// SplitLines(bytes, maxLines) is the same on these bytes as on the whole
+// file.  The size limit holds either way: a file past it is refused,
+// however few lines are asked for.
 void ReadRest(int fd, const std::string& name, std::string& bytes, size_t maxLines = SIZE_MAX) {
   constexpr size_t kFirstPiece = 4096, kPiece = 65536;
   struct stat st;
@@ -289,22 +289,33 @@ void ReadRest(int fd, const std::string& name, std::string& bytes, size_t maxLin
   if (plain && st.st_size > kMaxFileBytes) TooBigToRead(name);
   const size_t whole = plain ? static_cast<size_t>(st.st_size) + 1 : kPiece;
   size_t want = maxLines == SIZE_MAX ? whole : std::min(whole, kFirstPiece);
-  size_t done = 0, ends = 0;
-  bool afterCr = false;
-  while (ends < maxLines) {
+  size_t done = 0, lines = 0;
+  size_t from = 0;  // where the next line end is looked for: none before it
+  while (lines < maxLines) {
     bytes.resize(done + want);
     ssize_t n = ::read(fd, bytes.data() + done, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowFileError(errno, name);
     }
-    if (maxLines != SIZE_MAX)
-      for (size_t i = done; i < done + static_cast<size_t>(n) && ends < maxLines; ++i) {
-        char c = bytes[i];
-        if ((c == '\r' || c == '\n') && !(c == '\n' && afterCr)) ++ends;
-        afterCr = c == '\r';
-      }
     done += static_cast<size_t>(n);
+    const std::string_view read(bytes.data(), done);
+    while (maxLines != SIZE_MAX && lines < maxLines) {
+      LineSpan line = LineAt(read, from);
+      if (line.end == done) {  // its end is still to come
+        from = done;
+        break;
+      }
+      // A CR that is the last byte read may yet have its LF to come: the
+      // next bytes tell where the line after it begins.  The last line
+      // asked for is whole without them.
+      if (read[line.end] == '\r' && line.end + 1 == done && lines + 1 < maxLines) {
+        from = line.end;
+        break;
+      }
+      ++lines;
+      from = line.next;
+    }
     if (n == 0 || (plain && static_cast<size_t>(n) < want)) break;
     if (static_cast<long>(done) > kMaxFileBytes) TooBigToRead(name);  // it grew while being read
     want = plain && done < whole ? whole - done : kPiece;
@@ -506,6 +517,26 @@ long FileSize(const std::string& name) {
   if (const Pending* p = PendingFor(disk)) return p->removed ? -1 : static_cast<long>(p->bytes.size());
   if (::stat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<long>(st.st_size);
+}
+
+LineSpan LineAt(std::string_view bytes, size_t at) {
+  const char* base = bytes.data();
+  size_t n = bytes.size(), end = at;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, up to the first CR or LF.
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; end + 16 <= n; end += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + end));
+    auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+    if (ends != 0) {
+      end += static_cast<size_t>(__builtin_ctz(ends));
+      break;
+    }
+  }
+#endif
+  while (end < n && base[end] != '\r' && base[end] != '\n') ++end;
+  if (end >= n) return {at, n, n};
+  return {at, end, end + (base[end] == '\r' && end + 1 < n && base[end + 1] == '\n' ? 2 : 1)};
 }
 
 std::vector<std::string> ReadLines(const std::string& name, size_t maxLines) {

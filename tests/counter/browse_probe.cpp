@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "velt/counter/browser.h"
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
 #include "velt/lib/display.h"
 #include "velt/lib/input.h"
 #include "velt/terminal/terminal.h"

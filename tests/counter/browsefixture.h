@@ -12,7 +12,7 @@
 #include "itemfixture.h"
 #include "scenario.h"
 #include "velt/counter/browser.h"
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
 #include "velt/lib/text.h"
 
 namespace velt::testing {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
 #include "velt/lib/display.h"
 
 namespace velt::testing {

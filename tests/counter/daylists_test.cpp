@@ -11,7 +11,7 @@
 #include "filefault.h"
 #include "itemfixture.h"
 #include "scenario.h"
-#include "velt/daylists/calfiles.h"
+#include "velt/counter/calfiles.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
 #include "velt/lib/text.h"

@@ -9,7 +9,7 @@
 #include "filefault.h"
 #include "itemfixture.h"
 #include "scenario.h"
-#include "velt/daylists/calfiles.h"
+#include "velt/counter/calfiles.h"
 #include "velt/headless/nullplatform.h"
 #include "velt/lib/display.h"
 #include "velt/lib/files.h"

@@ -7,8 +7,8 @@
 
 #include "itemfixture.h"
 #include "scenario.h"
-#include "velt/counter/search.h"
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
+#include "velt/counter/searchwindow.h"
 #include "velt/lib/errors.h"
 
 namespace velt {

@@ -8,7 +8,7 @@
 
 #include "filefault.h"
 #include "scenario.h"
-#include "velt/counter/search.h"
+#include "velt/charts/search.h"
 #include "velt/dishkit/recipe.h"
 #include "velt/lib/files.h"
 #include "velt/lib/input.h"

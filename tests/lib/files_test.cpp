@@ -33,6 +33,33 @@ TEST(FilesTest, ReadLinesAcceptsWhatACrashMayLeave) {
   EXPECT_EQ(ReadLines("c.dat")[0], std::string("\x01\xFE\x15\x02", 4));
 }
 
+// The line-end rule on bytes: a line of every length up to past two of the
+// blocks the scan takes at once, from the start and from inside the bytes,
+// of bytes that only look like line ends with their top bit set, ended
+// each way, with and without bytes after it.
+TEST(FilesTest, LineAtEndsALineAtCrLfOrALoneLfOrCrWhereverItFalls) {
+  struct End {
+    std::string_view bytes;
+    size_t taken;  // of them, the line's end
+  };
+  const End ends[] = {{"\r\n", 2}, {"\n", 1}, {"\r", 1}, {"\n\r", 1}, {"\r\r", 1}, {"", 0}};
+  for (size_t at : {size_t{0}, size_t{3}})
+    for (size_t length = 0; length <= 40; ++length)
+      for (const End& e : ends)
+        for (std::string_view after : {"", "tail\r\n"}) {
+          if (e.taken == 0 && !after.empty()) continue;  // no end: the line runs on
+          std::string line;
+          for (size_t i = 0; i < length; ++i) line += i % 2 != 0 ? '\x8D' : '\x8A';
+          std::string bytes = std::string(at, 'p') + line + std::string(e.bytes) + std::string(after);
+          LineSpan got = LineAt(bytes, at);
+          size_t next = e.taken != 0 ? at + length + e.taken : bytes.size();
+          ASSERT_EQ(got.begin, at);
+          ASSERT_EQ(got.end, e.taken != 0 ? at + length : bytes.size()) << at << " " << length << " " << e.bytes.size();
+          ASSERT_EQ(got.next, next) << at << " " << length << " " << e.bytes.size();
+        }
+  EXPECT_EQ(LineAt("ab", 2).next, 2u);  // past the last line: nothing more
+}
+
 // A read of the first lines gives what the whole read gives for them,
 // wherever the line ends fall against the pieces the file is read in.
 TEST(FilesTest, AReadOfTheFirstLinesIsTheStartOfTheWholeRead) {
@@ -47,6 +74,7 @@ TEST(FilesTest, AReadOfTheFirstLinesIsTheStartOfTheWholeRead) {
       wide + "\r\nsecond\r\n",        // a first line longer than the first piece
       edge + "\r\nnext\r\nlast",       // CR the last byte of the first piece, LF the first of the next
       edge + "\rnext\r\nlast",         // a lone CR there
+      edge + "\r\nx\r\n" + wide + wide + "\r\nend",  // that LF ends no line: the third is read whole
       edge + "\n\r\n" + wide + "\r\n" + wide,
   };
   for (size_t f = 0; f < files.size(); ++f) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
 #include "velt/lib/itemline.h"
 
 namespace velt {

@@ -3,7 +3,7 @@
 // list onto it).
 #pragma once
 
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
 
 namespace velt {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "velt/counter/browser.h"
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
 
 namespace velt {
 

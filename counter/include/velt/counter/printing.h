@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
 
 namespace velt {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "velt/counter/browser.h"
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
 
 namespace velt {
 

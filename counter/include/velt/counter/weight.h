@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
 
 namespace velt {
 

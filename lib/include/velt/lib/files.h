@@ -43,6 +43,16 @@ inline constexpr long kMaxFileBytes = 256L * 1024 * 1024;
 // VeltError 7, never a shorter list.
 std::vector<std::string> ReadLines(const std::string& name, size_t maxLines = SIZE_MAX);
 
+// The line of the bytes that begins at `at`: [begin, end), without its
+// end, and where the next line begins (the size of the bytes after the
+// last).  The suite's one line-end rule, that of ReadLines: a line ends at
+// CR LF, or at a lone LF or CR; a last line without its end still counts.
+// Linear in the line's length, whatever ends the lines.
+struct LineSpan {
+  size_t begin, end, next;
+};
+LineSpan LineAt(std::string_view bytes, size_t at);
+
 // A data file that is a link (the user keeps it in a synced folder, say)
 // stays a link: the writes below go to the file at the end of the link,
 // and nowhere else.  A file the suite creates is readable by its user

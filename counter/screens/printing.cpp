@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "velt/charts/foodtable.h"
+#include "velt/counter/calfiles.h"
 #include "velt/counter/chartmenu.h"
-#include "velt/daylists/calfiles.h"
-#include "velt/daylists/daysums.h"
+#include "velt/counter/daysums.h"
 #include "velt/lib/dates.h"
 #include "velt/lib/display.h"
 #include "velt/lib/errors.h"

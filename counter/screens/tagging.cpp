@@ -1,7 +1,7 @@
 #include "velt/counter/tagging.h"
 
 #include "velt/charts/foodtable.h"
-#include "velt/daylists/calfiles.h"
+#include "velt/counter/calfiles.h"
 #include "velt/lib/dates.h"
 #include "velt/lib/display.h"
 #include "velt/lib/errors.h"

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
 
 namespace velt {
 

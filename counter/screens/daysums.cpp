@@ -1,11 +1,11 @@
-#include "velt/daylists/daysums.h"
+#include "velt/counter/daysums.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "velt/charts/foodtable.h"
-#include "velt/daylists/calfiles.h"
+#include "velt/counter/calfiles.h"
 #include "velt/lib/dates.h"
 #include "velt/lib/display.h"
 #include "velt/lib/errors.h"

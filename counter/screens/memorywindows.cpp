@@ -1,4 +1,4 @@
-#include "velt/daylists/memorywindows.h"
+#include "velt/counter/memorywindows.h"
 
 #include <array>
 

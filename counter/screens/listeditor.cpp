@@ -1,8 +1,8 @@
 #include "velt/counter/listeditor.h"
 
 #include "velt/charts/foodtable.h"
+#include "velt/counter/calfiles.h"
 #include "velt/counter/tagging.h"
-#include "velt/daylists/calfiles.h"
 #include "velt/lib/dates.h"
 #include "velt/lib/display.h"
 #include "velt/lib/errors.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "velt/counter/calfiles.h"
 #include "velt/counter/chartmenu.h"
+#include "velt/counter/daysums.h"
 #include "velt/counter/progresswindow.h"
+#include "velt/counter/runstate.h"
 #include "velt/counter/weight.h"
-#include "velt/daylists/calfiles.h"
-#include "velt/daylists/daysums.h"
-#include "velt/daylists/runstate.h"
 #include "velt/lib/dates.h"
 #include "velt/lib/display.h"
 #include "velt/lib/errors.h"

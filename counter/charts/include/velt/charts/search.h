@@ -1,7 +1,7 @@
-// The food search: the user types a few letters and gets one chart of
-// every item, across all charts of his chart index, whose line holds them.
-// The result is a food table named key + ".DAT", listed in "tempdat.dat"
-// so that the main program deletes it when the user leaves the suite.
+// The food search without its window: the key made of a few typed
+// letters, the charts one search scans and every item line of them that
+// holds the key.  The counter's search window and dishkit's copying
+// across the standard charts are built on it.
 #pragma once
 
 #include <functional>
@@ -9,31 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "velt/platform/suitenames.h"
-
 namespace velt {
-
-struct CounterState;
 
 // The longest text the search window takes, and so the longest key.
 inline constexpr int kMaxSearchText = 8;
-
-// What one search left behind.
-struct SearchOutcome {
-  std::string key;         // the search key; empty when the user cancelled
-  std::string resultFile;  // the result file to browse; empty when none was made
-};
-
-// Runs the search window once: reads the text, builds the key, scans the
-// charts and writes the result file.  The result is key + ".DAT" or, when
-// that name is taken by a file that is not a result of this stay in the
-// suite, the first free name numbered from the key (FISH_1.DAT); it is
-// named only when it exists and holds at least one item.  After no match,
-// or when no name is free, no result is made (the user is told in a
-// window) and the key still comes back, so that the caller searches again.
-SearchOutcome SearchCharts(CounterState& st);
-
-// ---- the parts of a search, without the screen ------------------------------
 
 // The typed text as a key: upper case, blanks and tabs removed, every
 // other character that is not 0-9 or A-Z made "_", at most 8 characters.

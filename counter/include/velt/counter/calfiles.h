@@ -1,11 +1,7 @@
-// The daily calorie list files of one user: the calorie list file
-// <name>.CAL (day blocks, one per date, at most 14 dates), the working list
-// file <name>.T01 (the one day being worked on), the date-list files
-// derived from the calorie list file, and the five operations that move
-// day blocks between them.
-//
-// A day block is a day header (yy/mm/dd, a comma, the weight) followed by
-// list entries (item line, a comma, the scale factor text).
+// The daily calorie list files of one user (velt/daylists/daylines.h): the
+// calorie list file <name>.CAL, the working list file <name>.T01, the
+// date-list files derived from the calorie list file, and the five
+// operations on the counter's run state that move day blocks between them.
 //
 // Every rewrite of the calorie list file or the working list file is
 // computed in memory and replaces the file in one step, so that a failure
@@ -18,44 +14,17 @@
 #include <string_view>
 #include <vector>
 
-#include "velt/daylists/runstate.h"
+#include "velt/counter/runstate.h"
+#include "velt/daylists/daylines.h"
 #include "velt/platform/suitenames.h"
 
 namespace velt {
-
-// The calorie list file may hold fewer lines than this; the oldest days
-// are dropped when it reaches it.
-inline constexpr int kLineLimit = 249;
-// The sort keeps the blocks of the last this many day headers.
-inline constexpr int kMaxDaysKept = 14;
-
-// Copy of the working list file as it stood before the last save.
-inline constexpr const char* kSaveCopyFile = "temp";
-// Scratch names of the older way of erasing and recalling; they are
-// removed where they could be left over.
-inline constexpr const char* kEraseScratchFile = "tempcal.dat";
-inline constexpr const char* kRecallScratchFile = "tempt01.dat";
 
 // The user's files, named as the file test names them: the name's blanks
 // and tabs removed, upper case.
 std::string CalorieFileName(const CounterState& st);   // <name>.CAL
 std::string WorkingFileName(const CounterState& st);   // <name>.T01
 std::string SetAsideFileName(const CounterState& st);  // <name>.CAK
-
-// Which order a date text is in.  The two orders cannot be told apart by
-// looking for the years 00..31, so every caller says which it holds.
-enum class DateOrder {
-  Shown,   // mm/dd/yy
-  Stored,  // yy/mm/dd
-};
-
-// A day header: its third character is "/".
-bool IsDayHeader(std::string_view line);
-// A list entry: its first character is byte 01h.
-bool IsListEntry(std::string_view line);
-// The weight text of a day header: from its tenth character on, leading
-// blanks removed; empty for a header of 9 characters or fewer.
-std::string HeaderWeight(const std::string& header);
 
 // Makes the working list file a copy of the date's first block in the
 // calorie list file and sets CounterWeight from its header.  When the date

@@ -1,9 +1,9 @@
-#include "velt/daylists/calfiles.h"
+#include "velt/counter/calfiles.h"
 
 #include <algorithm>
 #include <new>
 
-#include "velt/daylists/memorywindows.h"
+#include "velt/counter/memorywindows.h"
 #include "velt/lib/dates.h"
 #include "velt/lib/display.h"
 #include "velt/lib/errors.h"
@@ -110,14 +110,6 @@ std::string UserFile(const CounterState& st, const char* extension) {
 std::string CalorieFileName(const CounterState& st) { return UserFile(st, ".CAL"); }
 std::string WorkingFileName(const CounterState& st) { return UserFile(st, ".T01"); }
 std::string SetAsideFileName(const CounterState& st) { return UserFile(st, ".CAK"); }
-
-bool IsDayHeader(std::string_view line) { return line.size() >= 3 && line[2] == '/'; }
-std::string HeaderWeight(const std::string& header) {
-  return header.size() > 9 ? TrimLeading(MidText(header, 10)) : std::string();
-}
-bool IsListEntry(std::string_view line) {
-  return !line.empty() && static_cast<unsigned char>(line[0]) == kFieldMarkers[0];
-}
 
 bool RecallDay(CounterState& st) { return RecallDay(st, st.CounterDate, DateOrder::Shown); }
 

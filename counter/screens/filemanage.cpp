@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "velt/counter/calfiles.h"
 #include "velt/counter/chartmenu.h"
+#include "velt/counter/daysums.h"
 #include "velt/counter/printing.h"
 #include "velt/counter/progresswindow.h"
-#include "velt/daylists/calfiles.h"
-#include "velt/daylists/daysums.h"
 #include "velt/lib/dates.h"
 #include "velt/lib/display.h"
 #include "velt/lib/errors.h"

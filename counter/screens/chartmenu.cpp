@@ -6,7 +6,7 @@
 
 #include "velt/charts/customcharts.h"
 #include "velt/counter/browser.h"
-#include "velt/counter/search.h"
+#include "velt/counter/searchwindow.h"
 #include "velt/lib/display.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/input.h"
