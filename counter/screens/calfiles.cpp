@@ -134,7 +134,7 @@ bool RecallDay(CounterState& st, std::string_view date, DateOrder form) {
   std::string working = WorkingFileName(st);
   std::vector<std::string> block = DayBlock(st, date, form);
   if (!block.empty() && block[0].size() > kDateLength && IsDayHeader(block[0]))
-    st.CounterWeight = TrimLeading(MidText(block[0], 10));
+    st.CounterWeight = HeaderWeight(block[0]);
   if (block.empty()) {
     RemoveFile(working);
     return false;
