@@ -133,7 +133,7 @@ std::vector<std::string> DayBlock(const CounterState& st, std::string_view date,
 bool RecallDay(CounterState& st, std::string_view date, DateOrder form) {
   std::string working = WorkingFileName(st);
   std::vector<std::string> block = DayBlock(st, date, form);
-  if (!block.empty() && block[0].size() > kDateLength && IsDayHeader(block[0]))
+  if (!block.empty() && block[0].size() > kDateLength)
     st.CounterWeight = HeaderWeight(block[0]);
   if (block.empty()) {
     RemoveFile(working);

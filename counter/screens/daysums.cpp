@@ -51,7 +51,7 @@ void ComputeDaySums(CounterState& st, int silent) {
   }
   std::vector<std::string> lines = ReadLines(working);
   std::string header = lines.empty() ? std::string() : lines[0];
-  std::string weight = header.size() >= 10 ? MidText(header, 10) : std::string();
+  std::string weight = HeaderWeight(header);
   if (!silent && LeftText(header, 8) != ToStoredDate(st.CounterDate)) {
     ShowNoItemsWindow(st.con);
     return;

@@ -245,7 +245,6 @@ TEST(FileManagement, RecallOfAnOldListOntoADayWithoutOne) {
   EXPECT_EQ(s.Lines("ANNA.CAL"), Join({nov2, nov3, Block("93/11/04", "148", {"Oat", "Bran"})}));
   EXPECT_EQ(s.Lines("modate.dat"), Lines{"93/11/04"});
   EXPECT_EQ(c.st.CounterWeight, "148") << "the day keeps its own weight";
-  EXPECT_FALSE(s.Exists("tempt01.dat"));
 }
 
 TEST(FileManagement, RecallOntoAStoredDayReplacesOnlyThatDay) {

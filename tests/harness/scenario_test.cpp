@@ -77,6 +77,23 @@ TEST(ScenarioTest, ARowCheckHoldsOnlyOnItsRows) {
   s.Run("v302", {"ANNA"});
 }
 
+// A run of a program the test program does not link, or of no program of
+// the suite, fails the test instead of passing over the program.
+TEST(ScenarioTest, ARunOfAProgramNotLinkedFails) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Scenario s;
+        s.Run("mealtally");
+      },
+      "does not link");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Scenario s;
+        s.Run("nosuch");
+      },
+      "no such program");
+}
+
 TEST(ScenarioTest, AFileFaultLeftArmedEndsWithTheScenario) {
   {
     Scenario s;

@@ -74,8 +74,9 @@ TEST(FilesTest, AReadOfTheFirstLinesIsTheStartOfTheWholeRead) {
       wide + "\r\nsecond\r\n",        // a first line longer than the first piece
       edge + "\r\nnext\r\nlast",       // CR the last byte of the first piece, LF the first of the next
       edge + "\rnext\r\nlast",         // a lone CR there
-      edge + "\r\nx\r\n" + wide + wide + "\r\nend",  // that LF ends no line: the third is read whole
+      edge + "\r\nx\r\n" + wide + wide + "\r\nend",  // the same, with the third line far past that end
       edge + "\n\r\n" + wide + "\r\n" + wide,
+      "one\r\ntwo\r\n" + wide + "\r\nend",  // lines asked for ending inside the first piece, more after it
   };
   for (size_t f = 0; f < files.size(); ++f) {
     s.WriteRaw("f.dat", files[f]);
@@ -116,6 +117,43 @@ TEST(FilesTest, AReadOfTheFirstLineStopsAtItsEnd) {
   cv.notify_one();
   guard.join();
   EXPECT_EQ(first, std::vector<std::string>{"V3.0"});
+}
+
+// A CR that is the last byte read so far may still have its LF to come:
+// from a pipe that gives "a\r" first, the LF after it ends no line of its
+// own, and the second line is the one after it.
+TEST(FilesTest, AReadOfTheFirstLinesWaitsToSeeWhetherACrHasItsLf) {
+  Scenario s;
+  std::string pipe = s.dir + "/p.dat";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  int writer = ::open(pipe.c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "a\r", 2), 2);
+  std::mutex m;
+  std::condition_variable cv;
+  bool returned = false;
+  std::thread rest([&] {
+    std::unique_lock<std::mutex> lock(m);
+    // The LF comes once the reader has had time to take "a\r" on its own.
+    cv.wait_for(lock, std::chrono::milliseconds(100), [&] { return returned; });
+    if (!returned) {
+      (void)!::write(writer, "\n", 1);
+      cv.wait_for(lock, std::chrono::milliseconds(100), [&] { return returned; });
+    }
+    if (!returned) {
+      (void)!::write(writer, "b\r\nc\r\n", 6);
+      cv.wait_for(lock, std::chrono::seconds(20), [&] { return returned; });
+    }
+    ::close(writer);  // a read that still waits ends here
+  });
+  std::vector<std::string> first = ReadLines("p.dat", 2);
+  {
+    std::lock_guard<std::mutex> lock(m);
+    returned = true;
+  }
+  cv.notify_one();
+  rest.join();
+  EXPECT_EQ(first, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(FilesTest, NamesMatchWithoutRegardToCase) {

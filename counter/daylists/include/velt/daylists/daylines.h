@@ -19,10 +19,9 @@ inline constexpr int kMaxDaysKept = 14;
 
 // Copy of the working list file as it stood before the last save.
 inline constexpr const char* kSaveCopyFile = "temp";
-// Scratch names of the older way of erasing and recalling; they are
-// removed where they could be left over.
+// Scratch name of the older way of erasing; it is removed where it could
+// be left over.
 inline constexpr const char* kEraseScratchFile = "tempcal.dat";
-inline constexpr const char* kRecallScratchFile = "tempt01.dat";
 
 // Which order a date text is in.  The two orders cannot be told apart by
 // looking for the years 00..31, so every caller says which it holds.
