@@ -88,13 +88,19 @@ TEST(FilesTest, AReadOfTheFirstLinesIsTheStartOfTheWholeRead) {
   }
 }
 
+// A named pipe "name" in the scenario's folder, held open for writing (and
+// reading, so that opening it does not wait): its writer, or -1.
+int WriterOfPipe(const Scenario& s, const std::string& name) {
+  std::string pipe = s.dir + "/" + name;
+  if (::mkfifo(pipe.c_str(), 0600) != 0) return -1;
+  return ::open(pipe.c_str(), O_RDWR);
+}
+
 // A read of the first line stops at its end: from a pipe whose writer has
 // given one line and more but not finished, it returns at once.
 TEST(FilesTest, AReadOfTheFirstLineStopsAtItsEnd) {
   Scenario s;
-  std::string pipe = s.dir + "/p.dat";
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  int writer = ::open(pipe.c_str(), O_RDWR);
+  int writer = WriterOfPipe(s, "p.dat");
   ASSERT_GE(writer, 0);
   const std::string given = "V3.0\r\n93/12/20,150\r\n";
   ASSERT_EQ(::write(writer, given.data(), given.size()), static_cast<ssize_t>(given.size()));
@@ -124,9 +130,7 @@ TEST(FilesTest, AReadOfTheFirstLineStopsAtItsEnd) {
 // own, and the second line is the one after it.
 TEST(FilesTest, AReadOfTheFirstLinesWaitsToSeeWhetherACrHasItsLf) {
   Scenario s;
-  std::string pipe = s.dir + "/p.dat";
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  int writer = ::open(pipe.c_str(), O_RDWR);
+  int writer = WriterOfPipe(s, "p.dat");
   ASSERT_GE(writer, 0);
   ASSERT_EQ(::write(writer, "a\r", 2), 2);
   std::mutex m;
