@@ -466,14 +466,22 @@ void KeyParser::Timeout() {
   }
 }
 
-void KeyParser::FinishCsi() {
-  bool alt = alt_;
-  std::string seq = seq_;
+// Takes the finished sequence and whether Alt came before it, and gives
+// the key at once when the terminal's description names the sequence.
+bool KeyParser::TakeSequence(std::string& seq, bool& alt) {
+  alt = alt_;
+  seq = seq_;
   Reset();
-  if (auto it = known_.find(seq); it != known_.end()) {
-    Key(it->second);
-    return;
-  }
+  auto it = known_.find(seq);
+  if (it == known_.end()) return false;
+  Key(it->second);
+  return true;
+}
+
+void KeyParser::FinishCsi() {
+  bool alt = false;
+  std::string seq;
+  if (TakeSequence(seq, alt)) return;
   char final = seq.back();
   std::string_view body(seq);
   body = body.substr(2, body.size() - 3);  // between "ESC [" and the final byte
@@ -520,13 +528,9 @@ void KeyParser::FinishCsi() {
 }
 
 void KeyParser::FinishSs3() {
-  bool alt = alt_;
-  std::string seq = seq_;
-  Reset();
-  if (auto it = known_.find(seq); it != known_.end()) {
-    Key(it->second);
-    return;
-  }
+  bool alt = false;
+  std::string seq;
+  if (TakeSequence(seq, alt)) return;
   char final = seq.back();
   std::vector<int> p = Parameters(std::string_view(seq).substr(2, seq.size() - 3));
   // "SS3 5 P" (older xterm) or "SS3 1;5 P": the last number is the modifier.

@@ -90,6 +90,7 @@ class KeyParser {
   void Key(const std::string& code);
   void Mouse(int buttonCode, int col1, int row1, bool sgrRelease, bool sgr);
   void Answer(Reply reply);
+  bool TakeSequence(std::string& seq, bool& alt);
   void FinishCsi();
   void FinishSs3();
   void Abandon(unsigned char b);  // a byte that cannot continue the sequence
