@@ -34,7 +34,7 @@ bool IsSuiteStem(const std::string& stem) {
   // Any chart the generic index lists is a standard chart too.
   std::string generic = kGenericIndex;
   if (FileExists(generic))
-    for (const IndexEntry& e : ReadIndexEntries(generic))
+    for (const IndexEntry& e : ReadIndexEntries(generic, SIZE_MAX))
       if (UpperCase(e.stem) == stem) return true;
   return false;
 }

@@ -74,7 +74,7 @@ std::vector<std::string> BackUpFilesOf(const std::string& userName) {
   std::vector<std::string> charts;
   std::string index = UserIndexName(userName);
   if (FileExists(index))
-    for (const IndexEntry& e : ReadIndexEntries(index)) charts.push_back(CustomChartFile(e.stem, extension));
+    for (const IndexEntry& e : ReadIndexEntries(index, SIZE_MAX)) charts.push_back(CustomChartFile(e.stem, extension));
   charts.push_back(CustomExerciseFile(extension));
   std::vector<std::string> here = ListFiles();
   for (const std::string& chart : charts) {

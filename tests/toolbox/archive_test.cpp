@@ -2,12 +2,14 @@
 // screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "dayrecord.h"
 #include "filefault.h"
 #include "scenario.h"
+#include "velt/charts/customcharts.h"
 #include "velt/lib/files.h"
 #include "velt/toolbox/archive.h"
 #include "velt/toolbox/csvexport.h"
@@ -227,6 +229,20 @@ TEST(BackUps, AnArchiveHoldingAnotherUsersChartIsRefused) {
   }
   a.files = {{"MYFOOD.ANN", "x"}, {"exercise.ann", "y"}};
   EXPECT_TRUE(UnpackArchive(PackArchive(a), out));
+}
+
+// Every chart the user's index names goes into his back-up, however long
+// the index: one listed past its two thousandth line too.
+TEST(BackUps, EveryChartTheIndexNamesIsBackedUp) {
+  Scenario s;
+  std::vector<std::string> index;
+  for (int k = 0; k < 2100; ++k) index.push_back(IndexEntryLine({"GONE" + std::to_string(k), "Not here"}));
+  index.push_back(IndexEntryLine({"LATE", "Listed last"}));
+  s.WriteFile("ANNA.NDX", index);
+  s.WriteFile("ANNA.VLT", {"V3.0"});
+  s.WriteFile("LATE.ANN", {"Listed last"});
+  std::vector<std::string> files = BackUpFilesOf("ANNA");
+  EXPECT_NE(std::find(files.begin(), files.end(), "LATE.ANN"), files.end()) << ::testing::PrintToString(files);
 }
 
 TEST(UsersHere, NamesFromSettingsAndDataFilesEachOnce) {
