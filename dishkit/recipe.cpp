@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "velt/charts/customcharts.h"
+#include "velt/daylists/daylines.h"
 #include "velt/dishkit/chartfile.h"
 #include "velt/lib/errors.h"
 #include "velt/lib/files.h"
@@ -336,15 +337,15 @@ std::vector<CountedDay> CountedDays(const std::string& userName) {
   if (!lines.empty() && !lines[0].empty() && lines[0][0] == '"') return days;  // the older quoted form
   CountedDay* day = nullptr;
   for (const std::string& line : lines) {
-    if (line.size() >= 3 && line[2] == '/') {
+    if (IsDayHeader(line)) {
       CountedDay d;
       d.date = LeftText(line, 8);
-      d.weight = line.size() > 9 ? line.substr(9) : "";
+      d.weight = HeaderWeight(line);
       auto same = std::find_if(days.begin(), days.end(), [&](const CountedDay& o) { return o.date == d.date; });
       if (same != days.end()) days.erase(same);
       days.push_back(d);
       day = &days.back();
-    } else if (day && !line.empty() && line[0] == static_cast<char>(kFieldMarkers[0])) {
+    } else if (day && IsListEntry(line)) {
       day->entries.push_back(SplitListEntry(line));
     }
   }
