@@ -16,7 +16,7 @@ void OpenNoticeWindow(Console& con, const std::vector<std::string>& lines, const
   size_t widest = caption.size();
   for (const std::string& l : lines) widest = std::max(widest, l.size());
   int cols = std::min(static_cast<int>(widest) + 6, kScreenCols - 4);
-  int rows = std::min(static_cast<int>(lines.size()) + 2, kScreenRows - 2);
+  int rows = static_cast<int>(std::min(lines.size(), kNoticeMostLines)) + 2;
   int row = (kScreenRows - rows) / 2 + 1;
   int col = (kScreenCols - cols) / 2 + 1;
   OpenWindow(con, row, col, rows, cols, attr, 2, 1, 0);
@@ -82,7 +82,7 @@ std::vector<std::string> HelpRows(const std::vector<std::string>& lines) {
 
 void ShowHelp(Console& con, const std::string& title, const std::vector<std::string>& helpLines) {
   const std::vector<std::string> lines = HelpRows(helpLines);
-  int rows = std::min(static_cast<int>(lines.size()) + 2, kScreenRows - 2);
+  int rows = static_cast<int>(std::min(lines.size(), kNoticeMostLines)) + 2;
   OpenWindow(con, 2, 5, rows, kHelpCols, PairAttr(con, 0, 3), 1, 1, 0);
   WriteTitle(con, 2, "[ " + title + " ]");
   for (size_t i = 0; i < lines.size() && static_cast<int>(i) < rows - 2; ++i)

@@ -26,9 +26,6 @@ std::string BackUpName(const BackUpEntry& e) {
   return shown + " #" + DecimalText(e.number);
 }
 
-// The lines a notice window holds on the 25-row screen.
-constexpr size_t kNoticeLines = 21;
-
 std::string FilesText(int n) { return DecimalText(n) + (n == 1 ? " file" : " files"); }
 
 void MakeNow(ToolboxState& s) {
@@ -79,9 +76,9 @@ void ListAll(ToolboxState& s) {
       for (const ArchivedFile& f : a.files) lines.push_back(f.name + "  " + DecimalText(static_cast<double>(f.bytes.size())) + " bytes");
       // A notice shows so many lines; a back-up holding more files (a user
       // with many charts) says how many more it holds.
-      if (lines.size() > kNoticeLines) {
-        size_t more = lines.size() - (kNoticeLines - 1);
-        lines.resize(kNoticeLines - 1);
+      if (lines.size() > kNoticeMostLines) {
+        size_t more = lines.size() - (kNoticeMostLines - 1);
+        lines.resize(kNoticeMostLines - 1);
         lines.push_back("and " + FilesText(static_cast<int>(more)) + " more");
       }
     }

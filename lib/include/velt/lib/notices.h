@@ -3,13 +3,21 @@
 // field whose entry is checked before it replaces the old value.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "velt/platform/display.h"
+
 namespace velt {
 
 struct Console;
+
+// A notice, question or help window shows at most this many lines, the
+// screen's height within the window's frame and a row above and below it;
+// a caller with more says how many it leaves out.
+inline constexpr std::size_t kNoticeMostLines = kScreenRows - 4;
 
 // A window centred on the screen holding the lines; waits for a key (a
 // mouse button counts) and closes.
