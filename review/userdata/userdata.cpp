@@ -176,9 +176,8 @@ namespace {
 void StoreRecordsInto(const std::string& userName, UserFile u, const std::vector<std::string>& added) {
   if (!u.found && FileSize(UserFileName(userName)) > 0) {
     // A file the file test does not see but that holds text is added to,
-    // never made anew (AppendDayRecords), then tidied.
+    // never made anew (AppendDayRecords); a tidy would not see it either.
     AppendDayRecords(userName, added);
-    TidyUserFile(userName);
     return;
   }
   if (!u.found) u.revisionLine = kRevision3;
