@@ -628,6 +628,7 @@ TEST(SaveTogetherTest, AFaultAnywhereLeavesEveryFileOldOrNew) {
     EXPECT_FALSE(s.Exists("modd.dat"));
     for (const std::string& e : Entries(s.dir)) EXPECT_NE(e[0], '.') << "left behind: " << e;
     if (!failed) {
+      EXPECT_GT(n, 0) << "no step of the group was faulted";
       EXPECT_TRUE(allNew);
       EXPECT_FALSE(s.Exists("ANNA.T01"));
       break;
