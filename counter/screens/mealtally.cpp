@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "velt/counter/calfiles.h"
@@ -185,8 +186,8 @@ bool RecomputeDay(CounterState& st, const std::string& date, std::string& record
 // created, or translated from an older revision, first.  While the file
 // stays of an older revision (the user left the translation alone) the
 // records wait in "modd.dat" for a later exit: appended to an old file they
-// would spoil it for the translation.
-void StorePendingRecords(CounterState& st) {
+// would spoil it for the translation.  `pending` is what "modd.dat" holds.
+void StorePendingRecords(CounterState& st, const std::vector<std::string>& pending) {
   UserFile u = ReadUserFile(st.UserName);
   if (u.found && !IsCurrentRevision(u.revisionLine)) {
     DataFileBackup backup = BackUpUserFile(st.UserName);
@@ -198,7 +199,7 @@ void StorePendingRecords(CounterState& st) {
   // goes after.  Cut off between the two, the file holds every record of
   // "modd.dat", and the next start of v302 only removes it
   // (SettlePendingRecords).
-  StoreDayRecords(st.UserName, ReadIfThere(kPendingRecordsFile));
+  StoreDayRecords(st.UserName, std::move(u), pending);
   RemoveFile(kPendingRecordsFile);
 }
 
@@ -237,7 +238,7 @@ void StorePendingRecords(CounterState& st) {
       save.Finish();
       if (records.size() > waiting) ReplaceFileLines(kPendingRecordsFile, records);
       RemoveFile(modified);
-      StorePendingRecords(st);
+      StorePendingRecords(st, records);
     }
     save.Finish();
   }

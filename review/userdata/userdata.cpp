@@ -203,6 +203,14 @@ bool RecordsHeld(const UserFile& u, const std::vector<std::string>& records) {
 }  // namespace
 
 void StoreDayRecords(const std::string& userName, const std::vector<std::string>& records) {
+  if (std::all_of(records.begin(), records.end(), [](const std::string& r) { return r.empty(); })) {
+    TidyUserFile(userName);
+    return;
+  }
+  StoreDayRecords(userName, ReadUserFile(userName), records);
+}
+
+void StoreDayRecords(const std::string& userName, UserFile u, const std::vector<std::string>& records) {
   std::vector<std::string> added;
   for (const std::string& r : records)
     if (!r.empty()) added.push_back(r);
@@ -210,7 +218,7 @@ void StoreDayRecords(const std::string& userName, const std::vector<std::string>
     TidyUserFile(userName);
     return;
   }
-  StoreRecordsInto(userName, ReadUserFile(userName), added);
+  StoreRecordsInto(userName, std::move(u), added);
 }
 
 void SettlePendingRecords(const std::string& userName) {

@@ -87,6 +87,9 @@ void WriteUserFile(const std::string& userName, const std::string& revisionLine,
 // with the revision line "V3.0".  The caller has made sure the file is of
 // the current revision.
 void StoreDayRecords(const std::string& userName, const std::vector<std::string>& records);
+// The same for a caller that has just read the file as `u` (ReadUserFile)
+// and nothing has written it since.
+void StoreDayRecords(const std::string& userName, UserFile u, const std::vector<std::string>& records);
 
 // Settles records a cut-off exit of the calorie counter left in
 // "modd.dat", before any program may change the file: records the file
