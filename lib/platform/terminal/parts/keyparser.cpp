@@ -421,15 +421,21 @@ void KeyParser::Ground(unsigned char b) {
   }
 }
 
-// A byte that cannot continue the sequence begun: what was typed is Esc
-// (twice after Esc Esc), then whatever the byte starts.
-void KeyParser::Abandon(unsigned char b) {
+// A sequence begun that is no sequence: what was typed is Esc (twice
+// after Esc Esc), then the bytes after it, each as typed.
+void KeyParser::GiveBackTyped() {
   std::string rest = seq_.substr(1);
   bool twice = alt_;
   Reset();
   Key("\x1b");
   if (twice) Key("\x1b");
   for (char c : rest) Ground(static_cast<unsigned char>(c));
+}
+
+// A byte that cannot continue the sequence begun: what was typed, then
+// whatever the byte starts.
+void KeyParser::Abandon(unsigned char b) {
+  GiveBackTyped();
   Feed(b);
 }
 
@@ -449,12 +455,7 @@ void KeyParser::Timeout() {
         Key(code);
         return;
       }
-      std::string rest = seq_.substr(1);
-      bool twice = alt_;
-      Reset();
-      Key("\x1b");
-      if (twice) Key("\x1b");
-      for (char c : rest) Ground(static_cast<unsigned char>(c));
+      GiveBackTyped();
       return;
     }
     case State::LinuxFunction:
@@ -534,7 +535,7 @@ void KeyParser::FinishSs3() {
   char final = seq.back();
   std::vector<int> p = Parameters(std::string_view(seq).substr(2, seq.size() - 3));
   // "SS3 5 P" (older xterm) or "SS3 1;5 P": the last number is the modifier.
-  int mods = (p.empty() || p.back() < 2 ? 0 : (p.back() - 1) & 15) | (alt ? kAlt : 0);
+  int mods = (p.empty() ? 0 : ModifiersOf(p, p.size() - 1)) | (alt ? kAlt : 0);
   if (final == 'M') {  // keypad Enter
     Key("\r");
     return;

@@ -93,6 +93,7 @@ class KeyParser {
   bool TakeSequence(std::string& seq, bool& alt);
   void FinishCsi();
   void FinishSs3();
+  void GiveBackTyped();
   void Abandon(unsigned char b);  // a byte that cannot continue the sequence
   void Reset();
 
