@@ -99,7 +99,7 @@ extern "C" void OnStop(int) {
   raise(SIGTSTP);  // stops here until continued
   InstallStopHandler();
   if (wasActive) {
-    if (gHaveProgramModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gProgramModes);
+    EnterProgramModes();
     WriteAll(gEnterText, gEnterLength);
     gRecord->active = 1;
     gResumed = 1;
@@ -162,7 +162,7 @@ bool Active() { return gRecord->active != 0; }
 void LeaveTerminal() {
   if (!gRecord->active) return;
   WriteAll(gRecord->leaveText, static_cast<std::size_t>(gRecord->leaveLength));
-  if (gRecord->haveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gRecord->shellModes);
+  PutBackShellModes();
   gRecord->active = 0;  // only now: a crash half-way through still finds a leave due
 }
 
